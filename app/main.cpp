@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::fprintf(stderr, "dashfall: not ready yet\n");
+    return 2;
+}

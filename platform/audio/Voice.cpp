@@ -1,0 +1,238 @@
+#include "platform/audio/Voice.h"
+
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Holds the mixer's lock when the voice has a mixer; a lone voice needs none.
+class VoiceGuard {
+public:
+    explicit VoiceGuard(SpinLock* lock) : m_Lock(lock) {
+        if (m_Lock) {
+            m_Lock->lock();
+        }
+    }
+    ~VoiceGuard() {
+        if (m_Lock) {
+            m_Lock->unlock();
+        }
+    }
+    VoiceGuard(const VoiceGuard&) = delete;
+    VoiceGuard& operator=(const VoiceGuard&) = delete;
+
+private:
+    SpinLock* m_Lock;
+};
+
+}  // namespace
+
+SpinLock* Voice::Lock() const { return m_Mixer ? &m_Mixer->m_Lock : nullptr; }
+
+Voice::~Voice() {
+    if (m_Mixer) {
+        m_Mixer->Remove(*this);
+    }
+}
+
+void Voice::SetClip(std::shared_ptr<const AudioClip> clip) {
+    std::shared_ptr<const AudioClip> old;
+    {
+        VoiceGuard guard(Lock());
+        old = std::exchange(m_Clip, std::move(clip));
+        m_State = State::Stopped;
+        m_Cursor = 0.0;
+    }
+    // `old` is released here, outside the lock.
+}
+
+std::shared_ptr<const AudioClip> Voice::Clip() const {
+    VoiceGuard guard(Lock());
+    return m_Clip;
+}
+
+void Voice::SetVolume(float volume) {
+    const float held = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    VoiceGuard guard(Lock());
+    m_Volume = held;
+}
+
+float Voice::Volume() const {
+    VoiceGuard guard(Lock());
+    return m_Volume;
+}
+
+void Voice::SetPitch(float pitch) {
+    if (std::isnan(pitch)) {
+        return;
+    }
+    const float held = std::clamp(pitch, 0.0f, kMaxPitch);
+    VoiceGuard guard(Lock());
+    m_Pitch = held;
+}
+
+float Voice::Pitch() const {
+    VoiceGuard guard(Lock());
+    return m_Pitch;
+}
+
+void Voice::SetLoop(bool loop) {
+    VoiceGuard guard(Lock());
+    m_Loop = loop;
+}
+
+bool Voice::Loop() const {
+    VoiceGuard guard(Lock());
+    return m_Loop;
+}
+
+void Voice::SetMute(bool mute) {
+    VoiceGuard guard(Lock());
+    m_Mute = mute;
+}
+
+bool Voice::Mute() const {
+    VoiceGuard guard(Lock());
+    return m_Mute;
+}
+
+void Voice::Play() {
+    VoiceGuard guard(Lock());
+    if (!m_Clip) {
+        return;
+    }
+    m_Cursor = 0.0;
+    m_State = State::Playing;
+}
+
+void Voice::Pause() {
+    VoiceGuard guard(Lock());
+    if (m_State == State::Playing) {
+        m_State = State::Paused;
+    }
+}
+
+void Voice::UnPause() {
+    VoiceGuard guard(Lock());
+    if (m_State == State::Paused) {
+        m_State = State::Playing;
+    }
+}
+
+void Voice::Stop() {
+    VoiceGuard guard(Lock());
+    m_State = State::Stopped;
+    m_Cursor = 0.0;
+}
+
+bool Voice::IsPlaying() const {
+    VoiceGuard guard(Lock());
+    return m_State == State::Playing;
+}
+
+bool Voice::IsPaused() const {
+    VoiceGuard guard(Lock());
+    return m_State == State::Paused;
+}
+
+Voice::State Voice::GetState() const {
+    VoiceGuard guard(Lock());
+    return m_State;
+}
+
+double Voice::Time() const {
+    VoiceGuard guard(Lock());
+    return m_Cursor / AudioClip::kSampleRate;
+}
+
+void Voice::SetTime(double seconds) {
+    VoiceGuard guard(Lock());
+    if (!m_Clip || std::isnan(seconds)) {
+        return;
+    }
+    m_Cursor = std::clamp(seconds * AudioClip::kSampleRate, 0.0,
+                          static_cast<double>(m_Clip->Frames()));
+}
+
+void Voice::AdvanceLocked(double outputFrames) {
+    if (m_State != State::Playing || !m_Clip || !(outputFrames > 0.0)) {
+        return;
+    }
+    const int length = m_Clip->Frames();
+    m_Cursor += outputFrames * m_Pitch;
+    if (m_Cursor >= length) {
+        WrapOrStop(m_Cursor, length);
+    }
+}
+
+void Voice::RenderLocked(float* stereoOut, int frames) {
+    if (m_State != State::Playing || !m_Clip) {
+        return;
+    }
+    const float gain = m_Mute ? 0.0f : m_Volume;
+    const double step = m_Pitch;
+    if (gain <= 0.0f || step <= 0.0) {
+        // Silent voices still keep time.
+        AdvanceLocked(frames);
+        return;
+    }
+
+    const AudioClip& clip = *m_Clip;
+    const int length = clip.Frames();
+    const bool stereo = clip.Channels() == 2;
+    const float* samples = clip.Samples().data();
+    double cursor = m_Cursor;
+    for (int i = 0; i < frames; ++i) {
+        if (cursor >= length && !WrapOrStop(cursor, length)) {
+            break;
+        }
+        // Linear interpolation towards the next frame: the first one when looping,
+        // silence after the last one otherwise.
+        const int index = static_cast<int>(cursor);
+        const float frac = static_cast<float>(cursor - index);
+        int next = index + 1;
+        const bool hasNext = next < length || m_Loop;
+        if (next >= length) {
+            next = 0;
+        }
+        float left;
+        float right;
+        if (stereo) {
+            const float l0 = samples[2 * index];
+            const float r0 = samples[2 * index + 1];
+            const float l1 = hasNext ? samples[2 * next] : 0.0f;
+            const float r1 = hasNext ? samples[2 * next + 1] : 0.0f;
+            left = l0 + (l1 - l0) * frac;
+            right = r0 + (r1 - r0) * frac;
+        } else {
+            const float s0 = samples[index];
+            const float s1 = hasNext ? samples[next] : 0.0f;
+            left = right = s0 + (s1 - s0) * frac;
+        }
+        stereoOut[2 * i] += left * gain;
+        stereoOut[2 * i + 1] += right * gain;
+        cursor += step;
+    }
+    // Ending on the buffer's last frame counts now, not one buffer later.
+    if (cursor >= length && m_State == State::Playing) {
+        WrapOrStop(cursor, length);
+    }
+    m_Cursor = cursor;
+}
+
+bool Voice::WrapOrStop(double& cursor, int length) {
+    if (m_Loop && length > 0) {
+        cursor = std::fmod(cursor, static_cast<double>(length));
+        return true;
+    }
+    m_State = State::Stopped;
+    cursor = 0.0;
+    return false;
+}
+
+}  // namespace engine

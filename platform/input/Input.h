@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/math/Vector2.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen this frame; positions in screen pixels, origin bottom left.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode {
+    None,
+    Space,
+    Escape,
+    Return,
+    Backspace,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    A,
+    D,
+    S,
+    W,
+    P,
+    R,
+    F3,
+    F11,
+    F12,
+    Count
+};
+
+/// Raw input as a backend reports it between frames; the engine turns it into the
+/// frame's touches when a frame begins.
+class InputState {
+public:
+    void FingerDown(int fingerId, Vector2 screenPos);
+    void FingerMove(int fingerId, Vector2 screenPos);
+    void FingerUp(int fingerId, Vector2 screenPos);
+    void SetPointer(Vector2 screenPos) { m_Pointer = screenPos; }
+    void SetKey(KeyCode key, bool down);
+    /// Presses the named interface button as a tap on it would.
+    void PressButton(std::string name) { m_ButtonPresses.push_back(std::move(name)); }
+
+    /// Engine only: fixes this frame's touches, phases and key edges.
+    void BeginFrame();
+
+    const std::vector<Touch>& Touches() const { return m_Touches; }
+    Vector2 Pointer() const { return m_Pointer; }
+    bool Key(KeyCode k) const { return m_Keys[static_cast<int>(k)]; }
+    bool KeyDown(KeyCode k) const { return m_Keys[static_cast<int>(k)] && !m_PrevKeys[static_cast<int>(k)]; }
+    bool KeyUp(KeyCode k) const { return !m_Keys[static_cast<int>(k)] && m_PrevKeys[static_cast<int>(k)]; }
+    /// Button presses of this frame (taken by the interface when it handles them).
+    std::vector<std::string>& ButtonPresses() { return m_FrameButtons; }
+
+private:
+    struct Finger {
+        int id = 0;
+        Vector2 position;
+        Vector2 lastReported;
+        bool down = false;
+        bool beganPending = false;
+        bool upPending = false;
+        bool moved = false;
+        bool endedShown = false;
+    };
+    Finger* FindFinger(int id);
+
+    std::vector<Finger> m_Fingers;
+    std::vector<Touch> m_Touches;
+    Vector2 m_Pointer;
+    std::array<bool, static_cast<int>(KeyCode::Count)> m_RawKeys{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> m_Keys{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> m_PrevKeys{};
+    std::vector<std::string> m_ButtonPresses;
+    std::vector<std::string> m_FrameButtons;
+};
+
+/// The game's view of this frame's input.
+class Input {
+public:
+    static int TouchCount();
+    static Touch GetTouch(int index);
+    /// The pointer (mouse) position in screen pixels.
+    static Vector2 MousePosition();
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+
+    static void Bind(InputState* state) { s_State = state; }
+    static InputState* State() { return s_State; }
+
+private:
+    static inline InputState* s_State = nullptr;
+};
+
+}  // namespace engine

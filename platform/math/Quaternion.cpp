@@ -1,0 +1,72 @@
+#include "platform/math/Quaternion.h"
+
+#include <cmath>
+
+namespace engine {
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    const Vector3 n = axis.Normalized();
+    const float half = degrees * kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
+           AngleAxis(zDeg, Vector3::Forward());
+}
+
+Quaternion Quaternion::UpTowards(Vector2 dir) {
+    if (dir.SqrMagnitude() < 1e-12f) {
+        return Identity();
+    }
+    // Local y is (0, 1); its angle from +x is 90 degrees.
+    const float angle = std::atan2(dir.y, dir.x) * kRad2Deg - 90.0f;
+    return FromZ(angle);
+}
+
+Quaternion Quaternion::Normalized() const {
+    const float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) {
+        return Identity();
+    }
+    return {x / m, y / m, z / m, w / m};
+}
+
+float Quaternion::ZAngle() const {
+    const float siny = 2.0f * (w * z + x * y);
+    const float cosy = 1.0f - 2.0f * (y * y + z * z);
+    return std::atan2(siny, cosy) * kRad2Deg;
+}
+
+Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Vector3 operator*(const Quaternion& q, Vector3 v) {
+    const Vector3 u{q.x, q.y, q.z};
+    const Vector3 t = 2.0f * Cross(u, v);
+    return v + q.w * t + Cross(u, t);
+}
+
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    const float c = Clamp01(t);
+    const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
+    return Quaternion{a.x + (sign * b.x - a.x) * c, a.y + (sign * b.y - a.y) * c,
+                      a.z + (sign * b.z - a.z) * c, a.w + (sign * b.w - a.w) * c}
+        .Normalized();
+}
+
+bool operator==(const Quaternion& a, const Quaternion& b) {
+    return std::fabs(Dot(a, b)) > 1.0f - 0.000001f;
+}
+
+float Angle(const Quaternion& a, const Quaternion& b) {
+    const float d = std::fmin(std::fabs(Dot(a, b)), 1.0f);
+    return d > 1.0f - 0.000001f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+}
+
+}  // namespace engine

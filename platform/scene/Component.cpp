@@ -1,0 +1,92 @@
+#include "platform/scene/Component.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+Component::~Component() { KillAllRoutines(); }
+
+Scene& Component::scene() const { return m_GameObject->scene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (m_Enabled == enabled) {
+        return;
+    }
+    m_Enabled = enabled;
+    if (m_GameObject) {
+        m_GameObject->scene().SyncOrDefer(*this);
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return m_Enabled && !m_Destroyed && m_GameObject && m_GameObject->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!m_GameObject || !m_GameObject->ActiveInHierarchy() || m_Destroyed) {
+        std::fprintf(stderr, "routine not started: object '%s' is not active\n",
+                     m_GameObject ? m_GameObject->name.c_str() : "?");
+        return {};
+    }
+    PruneRoutines();
+    auto state = scene().Routines().Start(this, std::move(routine));
+    if (state && !state->Ended()) {
+        m_Routines.push_back(state);
+    }
+    return RoutineHandle(state);
+}
+
+RoutineHandle Component::StartCoroutine(const RoutineHandle& handle) {
+    if (!handle.Valid()) {
+        return handle;
+    }
+    if (!m_GameObject || !m_GameObject->ActiveInHierarchy() || m_Destroyed) {
+        std::fprintf(stderr, "routine not restarted: object '%s' is not active\n",
+                     m_GameObject ? m_GameObject->name.c_str() : "?");
+        return handle;
+    }
+    const auto& state = handle.State();
+    if (state->scheduler) {
+        if (state->owner != this) {
+            // Moves to this component, so deactivating this object ends it.
+            state->owner = this;
+            PruneRoutines();
+            m_Routines.push_back(state);
+        }
+        state->scheduler->Restart(state);
+    }
+    return handle;
+}
+
+void Component::StopCoroutine(RoutineHandle& handle) { handle.Stop(); }
+
+void Component::StopAllCoroutines() {
+    for (auto& s : m_Routines) {
+        if (s->scheduler && s->owner == this) {
+            s->scheduler->Stop(*s);
+        }
+    }
+}
+
+void Component::KillAllRoutines() {
+    // Swap out first: a killed routine's frame may own handles that touch this list.
+    std::vector<std::shared_ptr<RoutineState>> routines;
+    routines.swap(m_Routines);
+    for (auto& s : routines) {
+        if (s->scheduler && s->owner == this) {
+            s->scheduler->Kill(*s);
+        }
+    }
+}
+
+void Component::PruneRoutines() {
+    std::erase_if(m_Routines, [this](const std::shared_ptr<RoutineState>& s) {
+        return s->Ended() || s->owner != this;
+    });
+}
+
+}  // namespace engine

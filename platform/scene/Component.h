@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/routine/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Collider2D;
+class Scene;
+
+/// A behaviour attached to one scene object. Hooks fire in this order: Awake (once, when
+/// the object is first active in the scene), OnEnable (each time the component becomes
+/// live), Start (once, at the start of the frame after its first enabling), Update (each
+/// frame while live), OnTriggerEnter2D (a contact begins), OnDisable, OnDestroy.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    GameObject& gameObject() const { return *m_GameObject; }
+    Scene& scene() const;
+
+    /// The component's own switch; hooks and Update run only while it and its object are live.
+    bool IsEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the scene.
+    bool IsActiveAndEnabled() const;
+
+    /// Starts a routine on this component; its first step runs inside this call.
+    /// Does nothing (but log) when the object is not active in the scene.
+    RoutineHandle StartCoroutine(Routine routine);
+    /// Starts a stopped routine again: it resumes after the wait at which it stopped.
+    RoutineHandle StartCoroutine(const RoutineHandle& handle);
+    void StopCoroutine(RoutineHandle& handle);
+    /// Stops every routine of this component (each stays resumable through its handle).
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    void KillAllRoutines();
+    void PruneRoutines();
+
+    GameObject* m_GameObject = nullptr;
+    std::uint64_t m_Order = 0;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_EnableFired = false;
+    bool m_Started = false;
+    bool m_StartQueued = false;
+    bool m_Destroyed = false;
+    std::vector<std::shared_ptr<RoutineState>> m_Routines;
+};
+
+}  // namespace engine

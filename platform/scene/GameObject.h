@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+/// A scene object: name, tag, active flag, parent and children, and a transform
+/// (position, rotation about z as a unit quaternion, scale), local and world.
+/// The scene owns it; it owns its components.
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag;
+
+    Scene& scene() const { return *m_Scene; }
+
+    // Activation.
+    bool ActiveSelf() const { return m_ActiveSelf; }
+    /// Active and every ancestor active.
+    bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
+    /// Activating runs Awake (first time) and OnEnable at once; deactivating runs
+    /// OnDisable at once and ends every routine of this object and its children.
+    void SetActive(bool active);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    // Hierarchy.
+    GameObject* Parent() const { return m_Parent; }
+    const std::vector<GameObject*>& Children() const { return m_Children; }
+    /// Reparents, keeping the world position unless worldPositionStays is false.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    GameObject* FindChild(const std::string& childName) const;
+
+    // Transform.
+    Vector3 LocalPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(Vector3 p) { m_LocalPosition = p; }
+    Quaternion LocalRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(const Quaternion& q) { m_LocalRotation = q; }
+    Vector3 LocalScale() const { return m_LocalScale; }
+    void SetLocalScale(Vector3 s) { m_LocalScale = s; }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    /// World scale, assuming no rotated non-uniform parents.
+    Vector3 LossyScale() const;
+    /// The object's local y axis in world space.
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    /// Turns about z so that the local y axis points along v.
+    void SetUp(Vector2 v) { SetRotation(Quaternion::UpTowards(v)); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    void Translate(Vector3 delta) { SetPosition(Position() + delta); }
+    /// Turns about z by degrees (counter-clockwise).
+    void RotateZ(float degrees) { m_LocalRotation = (m_LocalRotation * Quaternion::FromZ(degrees)).Normalized(); }
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : m_Components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_Destroyed) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    /// Searches this object, then its children depth first (inactive ones too when asked).
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_ActiveInHierarchy) {
+            return nullptr;
+        }
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        for (const GameObject* child : m_Children) {
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !m_ActiveInHierarchy) {
+            return;
+        }
+        for (const auto& c : m_Components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_Destroyed) {
+                out.push_back(t);
+            }
+        }
+        for (const GameObject* child : m_Children) {
+            child->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+    bool IsDestroyed() const { return m_Destroyed; }
+
+private:
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> c);
+    void UpdateActiveInHierarchy(bool parentActive, bool runHooks);
+    void RemoveChild(GameObject* child);
+
+    Scene* m_Scene;
+    GameObject* m_Parent = nullptr;
+    std::vector<GameObject*> m_Children;
+    std::vector<std::unique_ptr<Component>> m_Components;
+    Vector3 m_LocalPosition;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalScale = Vector3::One();
+    bool m_ActiveSelf = true;
+    bool m_ActiveInHierarchy = false;
+    bool m_Destroyed = false;
+    bool m_PendingDestroy = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include "platform/scene/Scene.h"
+
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(std::string name, int buildIndex)
+    : m_Name(std::move(name)), m_BuildIndex(buildIndex), m_Physics(std::make_unique<PhysicsWorld>()) {}
+
+Scene::~Scene() {
+    m_Tearing = true;
+    FlushPendingHooks();
+    std::vector<GameObject*> roots;
+    for (const auto& o : m_Objects) {
+        if (!o->m_Parent) {
+            roots.push_back(o.get());
+        }
+    }
+    for (GameObject* r : roots) {
+        DestroyNow(*r);
+    }
+    m_StartQueue.clear();
+    m_Components.clear();
+    m_Objects.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& go = *m_Objects.back();
+    if (parent) {
+        go.m_Parent = parent;
+        parent->m_Children.push_back(&go);
+    }
+    go.UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true, true);
+    return go;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
+    GameObject* root = nullptr;
+    Build([&] {
+        root = &CreateObject(prefab.name, parent);
+        if (prefab.build) {
+            prefab.build(*root);
+        }
+        root->SetActive(prefab.active);
+    });
+    return *root;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.m_PendingDestroy || object.m_Destroyed) {
+        return;
+    }
+    object.m_PendingDestroy = true;
+    m_ToDestroy.push_back(&object);
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (const auto& o : m_Objects) {
+        if (!o->m_Destroyed && o->ActiveInHierarchy() && o->name == name) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+    for (const auto& o : m_Objects) {
+        if (!o->m_Destroyed && o->ActiveInHierarchy() && o->tag == tag) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::Register(Component& c) {
+    c.m_Order = m_NextOrder++;
+    m_Components.push_back(&c);
+    ++m_LiveComponentCount;
+}
+
+void Scene::SyncOrDefer(Component& c) {
+    if (m_Deferring > 0) {
+        m_Pending.push_back(&c);
+    } else {
+        Sync(c);
+    }
+}
+
+void Scene::Sync(Component& c) {
+    if (c.m_Destroyed) {
+        return;
+    }
+    GameObject& go = *c.m_GameObject;
+    if (go.ActiveInHierarchy() && !c.m_Awoken) {
+        c.m_Awoken = true;
+        c.Awake();
+    }
+    const bool live = c.IsActiveAndEnabled();
+    if (live && !c.m_EnableFired) {
+        c.m_EnableFired = true;
+        if (!c.m_Started && !c.m_StartQueued) {
+            c.m_StartQueued = true;
+            m_StartQueue.push_back(&c);
+        }
+        c.OnEnable();
+    } else if (!live && c.m_EnableFired) {
+        c.m_EnableFired = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::FlushPendingHooks() {
+    // Hooks may build more objects; those join the end of the list.
+    for (std::size_t i = 0; i < m_Pending.size(); ++i) {
+        Sync(*m_Pending[i]);
+    }
+    m_Pending.clear();
+}
+
+void Scene::RunStarts() {
+    m_StartScratch.swap(m_StartQueue);
+    m_StartQueue.clear();
+    for (Component* c : m_StartScratch) {
+        if (c->m_Destroyed || c->m_Started) {
+            c->m_StartQueued = false;
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) {
+            m_StartQueue.push_back(c);  // starts once it is live again
+            continue;
+        }
+        c->m_StartQueued = false;
+        c->m_Started = true;
+        c->Start();
+    }
+    m_StartScratch.clear();
+}
+
+void Scene::RunUpdates() {
+    const std::size_t n = m_Components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = m_Components[i];
+        if (c->m_Started && c->IsActiveAndEnabled()) {
+            c->Update();
+        }
+    }
+}
+
+void Scene::RunDestroys() {
+    if (m_ToDestroy.empty()) {
+        return;
+    }
+    std::vector<GameObject*> batch;
+    batch.swap(m_ToDestroy);
+    for (GameObject* o : batch) {
+        DestroyNow(*o);
+    }
+    std::erase_if(m_StartQueue, [](Component* c) { return c->m_Destroyed; });
+    std::erase_if(m_Components, [](Component* c) { return c->m_Destroyed; });
+    std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& o) { return o->m_Destroyed; });
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object.m_Destroyed) {
+        return;
+    }
+    // Leave the scene first (OnDisable, routines end), then OnDestroy, children first.
+    std::vector<GameObject*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (GameObject* child : subtree[i]->m_Children) {
+            subtree.push_back(child);
+        }
+    }
+    object.m_ActiveSelf = false;
+    object.UpdateActiveInHierarchy(false, true);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        o->m_Destroyed = true;
+        for (auto& c : o->m_Components) {
+            if (c->m_Awoken && !c->m_Destroyed) {
+                c->OnDestroy();
+            }
+            c->KillAllRoutines();
+            c->m_Destroyed = true;
+            --m_LiveComponentCount;
+        }
+    }
+    if (object.m_Parent) {
+        object.m_Parent->RemoveChild(&object);
+        object.m_Parent = nullptr;
+    }
+    if (m_Tearing) {
+        return;
+    }
+}
+
+}  // namespace engine

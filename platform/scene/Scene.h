@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Prefab.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PhysicsWorld;
+
+/// A loaded scene: owns its objects, their routines and their physics world.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    /// Disables and destroys every object.
+    ~Scene();
+
+    const std::string& Name() const { return m_Name; }
+    int BuildIndex() const { return m_BuildIndex; }
+
+    /// A new active object under parent (a root object when parent is null).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// A copy of a template, built with its hooks held back until it is complete.
+    GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame.
+    void Destroy(GameObject& object);
+
+    /// Runs fn with hooks held back: objects built inside get Awake and OnEnable after fn
+    /// returns, so their fields can be set first.
+    template <class F>
+    void Build(F&& fn) {
+        ++m_Deferring;
+        fn();
+        if (--m_Deferring == 0) {
+            FlushPendingHooks();
+        }
+    }
+
+    /// The first active object with that name / tag, in creation order.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : m_Objects) {
+            if (o->m_Destroyed || (!includeInactive && !o->ActiveInHierarchy())) {
+                continue;
+            }
+            if (T* t = o->GetComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    /// Every object in creation order (destroyed ones are gone after the frame ends).
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_Objects; }
+    std::size_t ComponentCount() const { return m_LiveComponentCount; }
+
+    RoutineScheduler& Routines() { return m_Routines; }
+    PhysicsWorld& Physics() { return *m_Physics; }
+
+    // Frame steps, called by the engine.
+    void RunStarts();
+    void RunUpdates();
+    void RunDestroys();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component& c);
+    /// Brings a component's hooks in line with its object's state.
+    void Sync(Component& c);
+    void SyncOrDefer(Component& c);
+    void FlushPendingHooks();
+    void DestroyNow(GameObject& object);
+
+    std::string m_Name;
+    int m_BuildIndex;
+    std::vector<std::unique_ptr<GameObject>> m_Objects;
+    std::vector<Component*> m_Components;  // creation order; null where destroyed
+    std::vector<Component*> m_StartQueue;
+    std::vector<Component*> m_StartScratch;
+    std::vector<Component*> m_Pending;
+    std::vector<GameObject*> m_ToDestroy;
+    std::uint64_t m_NextOrder = 0;
+    std::size_t m_LiveComponentCount = 0;
+    int m_Deferring = 0;
+    bool m_Tearing = false;
+    RoutineScheduler m_Routines;
+    std::unique_ptr<PhysicsWorld> m_Physics;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+/// One stored value: a 32-bit integer, a 32-bit float or a text.
+using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+struct StoredEntry {
+    std::string key;
+    StoredValue value;
+};
+
+/// The persistent key-value store the game remembers everything in.
+/// Reading a key as another kind than it holds gives the fallback.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const = 0;
+    virtual float GetFloat(const std::string& key, float fallback = 0.0f) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& fallback = {}) const = 0;
+
+    virtual void SetInt(const std::string& key, std::int32_t value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+
+    /// Persists every completed write now (durable on disk where there is a disk).
+    virtual void Flush() = 0;
+
+    /// Every key with its value, sorted by key (for snapshots and tools).
+    virtual std::vector<StoredEntry> Entries() const = 0;
+};
+
+}  // namespace engine
