@@ -24,8 +24,8 @@ inline constexpr std::string_view kBossGreatExplosion = "boss_great_explosion";
 inline constexpr std::string_view kDataPickup = "data_pickup";
 
 // Combo ranks: the sound of reaching rank r is element r - 1.
-inline constexpr std::array<std::string_view, 6> kRankUp = {
-    "rank_up_1", "rank_up_2", "rank_up_3", "rank_up_4", "rank_up_5", "rank_up_6"};
+inline constexpr std::array<std::string_view, 6> kRankUp = {"rank_up_1", "rank_up_2", "rank_up_3",
+                                                            "rank_up_4", "rank_up_5", "rank_up_6"};
 
 // The player's abilities.
 inline constexpr std::string_view kSparkStrike = "spark_strike";
@@ -80,6 +80,7 @@ inline constexpr std::string_view kRevivalFanfare = "revival_fanfare";
 inline constexpr std::string_view kMenuTheme = "menu_theme";
 
 /// Every clip name, each once.
+// clang-format off
 inline constexpr std::array kAll = {
     kDash, kChargeReady, kPlayerHit, kShieldBreak, kPlayerDeath, kReviveBlast,
     kEnemyHit, kEnemyExplosion, kBossDeath, kBossSmallExplosions, kBossGreatExplosion,
@@ -91,6 +92,7 @@ inline constexpr std::array kAll = {
     kOptionsOpen, kOptionsClose, kPanelOpen, kPanelClose, kUpgradeNoise, kFillUpgradeBar,
     kUpgradeFanfare, kMaxLevelFanfare, kErrorNoise, kUnlockSuccess, kUnlockFail,
     kMainTheme, kBossIntro, kBossThemeLoop, kRevivalFanfare, kMenuTheme};
+// clang-format on
 
 /// Clips made to loop: no fade at their ends, their last frame runs into their first.
 inline constexpr std::array kLoops = {kFillUpgradeBar, kMainTheme, kBossThemeLoop, kMenuTheme};

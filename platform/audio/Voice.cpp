@@ -32,7 +32,9 @@ private:
 
 }  // namespace
 
-SpinLock* Voice::Lock() const { return m_Mixer ? &m_Mixer->m_Lock : nullptr; }
+SpinLock* Voice::Lock() const {
+    return m_Mixer ? &m_Mixer->m_Lock : nullptr;
+}
 
 Voice::~Voice() {
     if (m_Mixer) {
@@ -155,8 +157,8 @@ void Voice::SetTime(double seconds) {
     if (!m_Clip || std::isnan(seconds)) {
         return;
     }
-    m_Cursor = std::clamp(seconds * AudioClip::kSampleRate, 0.0,
-                          static_cast<double>(m_Clip->Frames()));
+    m_Cursor =
+        std::clamp(seconds * AudioClip::kSampleRate, 0.0, static_cast<double>(m_Clip->Frames()));
 }
 
 void Voice::AdvanceLocked(double outputFrames) {
