@@ -5,6 +5,7 @@
 namespace engine {
 
 /// 100-nanosecond ticks since 0001-01-01 00:00, as the saved dates count them.
+constexpr std::int64_t kTicksPerMillisecond = 10'000;
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 /// Ticks from 0001-01-01 to the Unix epoch 1970-01-01.

@@ -18,8 +18,9 @@ public:
 };
 
 /// The services the game reaches outside the engine. The application installs them
-/// before the first frame; tests install local stand-ins. Each getter asserts that
-/// its service was installed.
+/// before the first frame; tests install local stand-ins. The registry does not own
+/// what is installed, except the stand-ins of InstallDefaults. Each getter stops the
+/// program with a message naming the service when it was not installed.
 class Services {
 public:
     static KeyValueStore& Store();
@@ -29,11 +30,27 @@ public:
     static Notifications& Reminders();
     static LinkOpener& Links();
 
+    /// Installs all six at once; a null argument leaves that service uninstalled.
     static void Install(KeyValueStore* store, Clock* clock, Analytics* analytics, Advertising* ads,
                         Notifications* notifications, LinkOpener* links);
-    /// Installs in-memory stand-ins for anything not installed (tests, headless tools).
+    /// Install one service, replacing the one there (null uninstalls it).
+    static void InstallStore(KeyValueStore* store);
+    static void InstallClock(Clock* clock);
+    static void InstallAnalytics(Analytics* analytics);
+    static void InstallAds(Advertising* ads);
+    static void InstallReminders(Notifications* notifications);
+    static void InstallLinks(LinkOpener* links);
+
+    /// Installs in-memory stand-ins for anything not installed (tests, headless tools):
+    /// MemoryStore, ManualClock, RecordingAnalytics, OfflineAdvertising,
+    /// RecordingNotifications, RecordingLinkOpener. Fresh ones after each Reset.
     static void InstallDefaults();
+    /// Uninstalls everything and destroys the stand-ins.
     static void Reset();
+
+    /// True when that service is installed.
+    static bool HasStore();
+    static bool HasAds();
 };
 
 }  // namespace engine

@@ -16,23 +16,29 @@ struct StoredEntry {
 };
 
 /// The persistent key-value store the game remembers everything in.
-/// Reading a key as another kind than it holds gives the fallback.
+/// Reading a key as another kind than it holds gives the fallback; writing a key
+/// replaces its value and its kind. Used from the main thread only.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
 
     virtual std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const = 0;
     virtual float GetFloat(const std::string& key, float fallback = 0.0f) const = 0;
-    virtual std::string GetString(const std::string& key, const std::string& fallback = {}) const = 0;
+    virtual std::string GetString(const std::string& key,
+                                  const std::string& fallback = {}) const = 0;
 
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
 
+    /// True when the key holds a value of any kind.
     virtual bool HasKey(const std::string& key) const = 0;
+    /// Removes the key; nothing happens when it is absent.
     virtual void DeleteKey(const std::string& key) = 0;
 
     /// Persists every completed write now (durable on disk where there is a disk).
+    /// Backends with a disk keep completed writes across a crash of the process
+    /// even without it; Flush also covers a crash of the machine.
     virtual void Flush() = 0;
 
     /// Every key with its value, sorted by key (for snapshots and tools).

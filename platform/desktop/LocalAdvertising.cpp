@@ -1,0 +1,13 @@
+#include "platform/desktop/LocalAdvertising.h"
+
+namespace engine {
+
+LocalAdvertising::LocalAdvertising(AdMode mode, AdsConfig config, std::uint64_t seed)
+    : m_Video(mode, std::move(config), seed) {}
+
+void LocalAdvertising::Initialize(const std::string& appId) {
+    ++m_InitializeCount;
+    m_AppId = appId;
+}
+
+}  // namespace engine

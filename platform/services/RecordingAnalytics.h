@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsEvent.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Keeps every event it is sent, in order, for tests and headless checks.
+class RecordingAnalytics : public Analytics {
+public:
+    void Initialize() override { ++initializeCount; }
+    void DesignEvent(const std::string& name, std::optional<float> value = std::nullopt) override;
+    void ProgressionEvent(ProgressionStatus status, const std::string& level1,
+                          const std::string& level2) override;
+    void ResourceEvent(ResourceFlow flow, const std::string& currency, float amount,
+                       const std::string& itemType, const std::string& itemId) override;
+
+    /// Design events with this name, in order.
+    std::vector<AnalyticsEvent> DesignEvents(const std::string& name) const;
+    /// How many design events with this name were sent.
+    std::size_t CountDesign(const std::string& name) const;
+    void Clear() { events.clear(); }
+
+    std::vector<AnalyticsEvent> events;
+    int initializeCount = 0;
+};
+
+}  // namespace engine
