@@ -1,11 +1,128 @@
 #pragma once
 
+#include "platform/math/Vector2.h"
+#include "platform/physics/PairSet.h"
+#include "platform/physics/WorldShape.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
-/// Placeholder until the trigger physics lands.
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+
+/// A scene's trigger physics. At each fixed step it moves the rigid bodies, then finds
+/// every pair of colliders that overlaps now and did not at the previous step, and only
+/// then tells both sides, pair by pair in the order the colliders joined the world.
+/// Colliders and bodies join while enabled and active in the scene; each joining counts
+/// as new, so a collider switched off and on begins its contacts again.
 class PhysicsWorld {
 public:
-    void Step(float dt) { (void)dt; }
+    PhysicsWorld() = default;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld();
+
+    /// One fixed step of dt game seconds.
+    void Step(float dt);
+
+    /// Every collider overlapping the circle right now, in joining order; returns the count.
+    std::size_t OverlapCircle(Vector2 centre, float radius, std::vector<Collider2D*>& out) const;
+    /// The first collider (in joining order) containing the point right now, or null.
+    Collider2D* OverlapPoint(Vector2 point) const;
+
+    std::size_t ColliderCount() const { return m_Proxies.size() - m_DeadCount; }
+    std::size_t BodyCount() const { return m_Bodies.size(); }
+    /// Pairs overlapping at the last step.
+    std::size_t ContactCount() const { return m_Previous.Size(); }
+    /// Contacts that began at the last step.
+    std::size_t BeganLastStep() const { return m_BeganLastStep; }
+    std::uint64_t StepCount() const { return m_StepCount; }
+
+    // Called by the components' enable and disable hooks.
+    void Register(Collider2D& collider);
+    void Unregister(Collider2D& collider);
+    void Register(Rigidbody2D& body);
+    void Unregister(Rigidbody2D& body);
+
+private:
+    // One collider in the world. Circles keep their shape here too, so the common circle
+    // pair is judged without touching the collider.
+    struct Proxy {
+        float fatMin[2];  // box around the last and the current shape
+        float fatMax[2];
+        Vector2 min;  // box of the current shape
+        Vector2 max;
+        Vector2 centre;  // current circle
+        float radius;
+        WorldShape::Kind kind;
+        bool sweeps;  // continuous and was in the world at the last step
+        std::uint32_t id;
+        Vector2 delta;  // how far the object moved since the last step
+        const GameObject* object;
+        Collider2D* collider;
+    };
+    // A proxy's box in one strip, packed for the sweep.
+    struct StripBox {
+        float hi;
+        float otherLo;
+        float otherHi;
+        std::uint32_t firstStrip;  // the strip its low end across lies in
+    };
+    struct CandidatePair {
+        std::uint32_t a;
+        std::uint32_t b;
+    };
+    struct Begin {
+        std::uint64_t key;
+        Collider2D* first;
+        Collider2D* second;
+    };
+
+    void Integrate(float dt);
+    void RefreshProxies();
+    void SortProxies();
+    void BuildStrips();
+    void FindPairs();
+    void TestPair(const Proxy& a, const Proxy& b);
+    bool SweptOverlap(const Proxy& mover, const Proxy& other);
+    void Deliver();
+    static void Tell(Collider2D& self, Collider2D& other);
+
+    // In sweep order: by the low end of their box along the sweep axis.
+    std::vector<Proxy> m_Proxies;
+    // Sweep and prune runs in strips across the sweep axis, so each proxy meets only the
+    // neighbours of its own strips: a crowd of small colliders stays cheap.
+    std::vector<std::uint32_t> m_StripStart;  // strip s holds entries [start[s], start[s+1])
+    std::vector<std::uint32_t> m_StripCursor;
+    std::vector<float> m_StripLo;
+    std::vector<StripBox> m_StripBox;
+    std::vector<std::uint32_t> m_StripProxy;
+    std::vector<CandidatePair> m_Candidates;
+    float m_StripOrigin = 0.0f;
+    // Gathered while refreshing: the spread across the sweep axis, for the strip width.
+    float m_AcrossMin[2] = {0.0f, 0.0f};
+    float m_AcrossMax[2] = {0.0f, 0.0f};
+    float m_ExtentSum[2] = {0.0f, 0.0f};
+    float m_StripInvWidth = 0.0f;
+    std::uint32_t m_StripCount = 1;
+    std::vector<Rigidbody2D*> m_Bodies;
+    PairSet m_Previous;
+    PairSet m_Current;
+    std::vector<Begin> m_Begins;
+    WorldShape m_Swept;
+    std::vector<Vector2> m_HullInput;
+    mutable WorldShape m_Query;
+    std::uint32_t m_NextId = 0;
+    std::size_t m_DeadCount = 0;
+    int m_Axis = 1;  // sweep along y first: the arena is portrait
+    bool m_Resort = true;
+    bool m_Stepping = false;
+    std::size_t m_BeganLastStep = 0;
+    std::uint64_t m_StepCount = 0;
 };
 
 }  // namespace engine

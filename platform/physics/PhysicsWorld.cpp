@@ -1,0 +1,462 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// The sweep axis changes only when the other one spreads the colliders clearly wider,
+// so it does not flip back and forth (each flip costs a full sort).
+constexpr float kAxisSwitchRatio = 1.5f;
+// Below this many colliders one strip is cheapest.
+constexpr std::size_t kMinCollidersForStrips = 64;
+constexpr std::uint32_t kMaxStrips = 64;
+
+}  // namespace
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Proxy& p : m_Proxies) {
+        if (p.collider) {
+            p.collider->m_World = nullptr;
+            p.collider->m_Proxy = -1;
+            p.collider->m_Id = 0;
+        }
+    }
+    for (Rigidbody2D* b : m_Bodies) {
+        b->m_World = nullptr;
+        b->m_Index = -1;
+    }
+}
+
+void PhysicsWorld::Register(Collider2D& c) {
+    assert(c.m_World == nullptr);
+    if (++m_NextId == 0) {
+        m_NextId = 1;  // 0 marks an empty key
+    }
+    c.m_World = this;
+    c.m_Id = m_NextId;
+    c.m_Proxy = static_cast<int>(m_Proxies.size());
+    c.m_HasPrevious = false;
+    Proxy p{};
+    p.id = c.m_Id;
+    p.object = &c.gameObject();
+    p.collider = &c;
+    // Joins at the end; the next step sorts it into place.
+    m_Proxies.push_back(p);
+}
+
+void PhysicsWorld::Unregister(Collider2D& c) {
+    if (c.m_World != this) {
+        return;
+    }
+    // Left in place, dead, until the next step packs the list: leaving stays cheap when
+    // a whole scene goes, and the sweep order holds.
+    m_Proxies[static_cast<std::size_t>(c.m_Proxy)].collider = nullptr;
+    ++m_DeadCount;
+    c.m_World = nullptr;
+    c.m_Proxy = -1;
+    c.m_Id = 0;
+    c.m_HasPrevious = false;
+}
+
+void PhysicsWorld::Register(Rigidbody2D& b) {
+    assert(b.m_World == nullptr);
+    b.m_World = this;
+    b.m_Index = static_cast<int>(m_Bodies.size());
+    m_Bodies.push_back(&b);
+}
+
+void PhysicsWorld::Unregister(Rigidbody2D& b) {
+    if (b.m_World != this) {
+        return;
+    }
+    const auto i = static_cast<std::size_t>(b.m_Index);
+    m_Bodies[i] = m_Bodies.back();
+    m_Bodies[i]->m_Index = b.m_Index;
+    m_Bodies.pop_back();
+    b.m_World = nullptr;
+    b.m_Index = -1;
+}
+
+void PhysicsWorld::Step(float dt) {
+    // A contact handler cannot run a step inside a step.
+    if (m_Stepping) {
+        return;
+    }
+    m_Stepping = true;
+    ++m_StepCount;
+    Integrate(dt);
+    RefreshProxies();
+    SortProxies();
+    BuildStrips();
+    FindPairs();
+    std::swap(m_Previous, m_Current);
+    Deliver();
+    m_Stepping = false;
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    for (Rigidbody2D* b : m_Bodies) {
+        b->Integrate(dt);
+    }
+}
+
+void PhysicsWorld::RefreshProxies() {
+    if (m_DeadCount > 0) {
+        std::erase_if(m_Proxies, [](const Proxy& p) { return p.collider == nullptr; });
+        for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
+            m_Proxies[i].collider->m_Proxy = static_cast<int>(i);
+        }
+        m_DeadCount = 0;
+    }
+    float sum[2] = {0.0f, 0.0f};
+    float sumSq[2] = {0.0f, 0.0f};
+    float extent[2] = {0.0f, 0.0f};
+    float lowest[2] = {0.0f, 0.0f};
+    float highest[2] = {0.0f, 0.0f};
+    for (Proxy& p : m_Proxies) {
+        Collider2D& c = *p.collider;
+        const Pose2D pose = c.CurrentPose();
+        const std::uint8_t next = c.m_Current ^ 1u;
+        WorldShape& cur = c.m_Shapes[next];
+        c.BuildShape(pose, cur);
+        // An object sent to infinity or NaN touches nothing (and cannot upset the sort).
+        const bool finite = std::isfinite(cur.min.x + cur.min.y + cur.max.x + cur.max.y);
+        if (!finite) {
+            cur.SetNone(Vector2::Zero());
+        }
+        const Vector2 anchor = finite ? pose.position : Vector2::Zero();
+        p.kind = cur.kind;
+        p.centre = cur.centre;
+        p.radius = cur.radius;
+        p.min = cur.min;
+        p.max = cur.max;
+        float loX = cur.min.x;
+        float loY = cur.min.y;
+        float hiX = cur.max.x;
+        float hiY = cur.max.y;
+        if (c.m_HasPrevious) {
+            const WorldShape& prev = c.m_Shapes[c.m_Current];
+            p.delta = anchor - c.m_Anchor;
+            p.sweeps = c.continuous;
+            // Also the current shape taken back by the move: where a sweep of the other
+            // collider against this one looks.
+            loX = std::min(std::min(loX, prev.min.x), loX - p.delta.x);
+            loY = std::min(std::min(loY, prev.min.y), loY - p.delta.y);
+            hiX = std::max(std::max(hiX, prev.max.x), hiX - p.delta.x);
+            hiY = std::max(std::max(hiY, prev.max.y), hiY - p.delta.y);
+        } else {
+            p.delta = Vector2::Zero();
+            p.sweeps = false;
+        }
+        p.fatMin[0] = loX;
+        p.fatMin[1] = loY;
+        p.fatMax[0] = hiX;
+        p.fatMax[1] = hiY;
+        c.m_Current = next;
+        c.m_Anchor = anchor;
+        c.m_HasPrevious = true;
+        const float midX = 0.5f * (loX + hiX);
+        const float midY = 0.5f * (loY + hiY);
+        sum[0] += midX;
+        sum[1] += midY;
+        sumSq[0] += midX * midX;
+        sumSq[1] += midY * midY;
+        extent[0] += hiX - loX;
+        extent[1] += hiY - loY;
+        if (&p == m_Proxies.data()) {
+            lowest[0] = loX;
+            lowest[1] = loY;
+            highest[0] = hiX;
+            highest[1] = hiY;
+        }
+        lowest[0] = std::min(lowest[0], loX);
+        lowest[1] = std::min(lowest[1], loY);
+        highest[0] = std::max(highest[0], hiX);
+        highest[1] = std::max(highest[1], hiY);
+    }
+    for (int a = 0; a < 2; ++a) {
+        m_AcrossMin[a] = lowest[a];
+        m_AcrossMax[a] = highest[a];
+        m_ExtentSum[a] = extent[a];
+    }
+    const float n = static_cast<float>(m_Proxies.size());
+    if (n > 1.0f) {
+        const float varX = sumSq[0] / n - (sum[0] / n) * (sum[0] / n);
+        const float varY = sumSq[1] / n - (sum[1] / n) * (sum[1] / n);
+        const float along = m_Axis == 0 ? varX : varY;
+        const float across = m_Axis == 0 ? varY : varX;
+        if (across > along * kAxisSwitchRatio) {
+            m_Axis = 1 - m_Axis;
+            m_Resort = true;
+        }
+    }
+}
+
+void PhysicsWorld::SortProxies() {
+    const int ax = m_Axis;
+    const auto byLow = [ax](const Proxy& a, const Proxy& b) { return a.fatMin[ax] < b.fatMin[ax]; };
+    const auto reindex = [this] {
+        for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
+            m_Proxies[i].collider->m_Proxy = static_cast<int>(i);
+        }
+    };
+    if (m_Resort) {
+        m_Resort = false;
+        std::sort(m_Proxies.begin(), m_Proxies.end(), byLow);
+        reindex();
+        return;
+    }
+    // Colliders move little between steps, so last step's order is nearly sorted and an
+    // insertion sort is linear; a big shuffle (many joins or teleports) falls back to a
+    // full sort.
+    const std::size_t n = m_Proxies.size();
+    const std::size_t limit = 8 * n + 64;
+    std::size_t shifts = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!(m_Proxies[i].fatMin[ax] < m_Proxies[i - 1].fatMin[ax])) {
+            continue;
+        }
+        const Proxy p = m_Proxies[i];
+        std::size_t j = i;
+        while (j > 0 && p.fatMin[ax] < m_Proxies[j - 1].fatMin[ax]) {
+            m_Proxies[j] = m_Proxies[j - 1];
+            m_Proxies[j].collider->m_Proxy = static_cast<int>(j);
+            --j;
+        }
+        m_Proxies[j] = p;
+        m_Proxies[j].collider->m_Proxy = static_cast<int>(j);
+        shifts += i - j;
+        if (shifts > limit) {
+            std::sort(m_Proxies.begin(), m_Proxies.end(), byLow);
+            reindex();
+            return;
+        }
+    }
+}
+
+void PhysicsWorld::BuildStrips() {
+    const std::size_t n = m_Proxies.size();
+    const int ax = m_Axis;
+    const int ox = 1 - ax;
+    // Strips about two colliders wide: each collider lies in one or two of them.
+    m_StripCount = 1;
+    m_StripOrigin = m_AcrossMin[ox];
+    m_StripInvWidth = 0.0f;
+    if (n >= kMinCollidersForStrips) {
+        const double span = static_cast<double>(m_AcrossMax[ox]) - m_AcrossMin[ox];
+        const double width = std::max(2.0 * m_ExtentSum[ox] / static_cast<double>(n),
+                                      span / static_cast<double>(kMaxStrips));
+        if (width > 0.0 && span > width) {
+            m_StripCount = std::min(kMaxStrips, static_cast<std::uint32_t>(span / width) + 1);
+            m_StripInvWidth = static_cast<float>(1.0 / width);
+        }
+    }
+    const std::uint32_t strips = m_StripCount;
+    const auto stripOf = [this, strips](float x) -> std::uint32_t {
+        const float f = (x - m_StripOrigin) * m_StripInvWidth;
+        if (!(f > 0.0f)) {
+            return 0;
+        }
+        return f >= static_cast<float>(strips - 1) ? strips - 1 : static_cast<std::uint32_t>(f);
+    };
+    m_StripStart.assign(strips + 1, 0);
+    for (const Proxy& p : m_Proxies) {
+        const std::uint32_t s1 = stripOf(p.fatMax[ox]);
+        for (std::uint32_t s = stripOf(p.fatMin[ox]); s <= s1; ++s) {
+            ++m_StripStart[s + 1];
+        }
+    }
+    for (std::uint32_t s = 0; s < strips; ++s) {
+        m_StripStart[s + 1] += m_StripStart[s];
+    }
+    const std::size_t total = m_StripStart[strips];
+    m_StripLo.resize(total);
+    m_StripBox.resize(total);
+    m_StripProxy.resize(total);
+    m_StripCursor.assign(m_StripStart.begin(), m_StripStart.end());
+    // Filled in sweep order, so every strip comes out sorted.
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(n); ++i) {
+        const Proxy& p = m_Proxies[i];
+        const std::uint32_t s0 = stripOf(p.fatMin[ox]);
+        const std::uint32_t s1 = stripOf(p.fatMax[ox]);
+        for (std::uint32_t s = s0; s <= s1; ++s) {
+            const std::uint32_t e = m_StripCursor[s]++;
+            m_StripLo[e] = p.fatMin[ax];
+            m_StripBox[e] = StripBox{p.fatMax[ax], p.fatMin[ox], p.fatMax[ox], s0};
+            m_StripProxy[e] = i;
+        }
+    }
+}
+
+inline void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
+    // Colliders of one object never meet; a child's (a blade's) meet its parent's.
+    if (a.object == b.object) {
+        return;
+    }
+    using K = WorldShape::Kind;
+    bool hit;
+    if (a.sweeps) {
+        hit = SweptOverlap(a, b);
+    } else if (b.sweeps) {
+        hit = SweptOverlap(b, a);
+    } else if (a.kind == K::Circle && b.kind == K::Circle) {
+        const Vector2 d = a.centre - b.centre;
+        const float rr = a.radius + b.radius;
+        hit = d.SqrMagnitude() <= rr * rr;
+    } else {
+        if (!BoxesOverlap(a.min, a.max, b.min, b.max)) {
+            return;
+        }
+        const Collider2D& ca = *a.collider;
+        const Collider2D& cb = *b.collider;
+        hit = Overlaps(ca.m_Shapes[ca.m_Current], cb.m_Shapes[cb.m_Current]);
+    }
+    if (!hit) {
+        return;
+    }
+    const std::uint64_t key = PairSet::Key(a.id, b.id);
+    m_Current.Insert(key);
+    if (!m_Previous.Contains(key)) {
+        const bool aFirst = a.id < b.id;
+        m_Begins.push_back(
+            Begin{key, aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    m_Current.Clear();
+    m_Begins.clear();
+    const float* lo = m_StripLo.data();
+    const StripBox* box = m_StripBox.data();
+    const std::uint32_t* proxyOf = m_StripProxy.data();
+    std::size_t count = 0;
+    for (std::uint32_t s = 0; s < m_StripCount; ++s) {
+        const std::uint32_t end = m_StripStart[s + 1];
+        for (std::uint32_t i = m_StripStart[s]; i < end; ++i) {
+            if (m_Candidates.size() < count + end - i) {
+                m_Candidates.resize(2 * (count + end - i));
+            }
+            CandidatePair* out = m_Candidates.data();
+            const StripBox a = box[i];
+            const std::uint32_t pa = proxyOf[i];
+            // Boxes that start inside this one's span along the sweep axis and overlap it
+            // across; a pair sharing several strips is taken in the strip where the later
+            // of their low ends across lies. Filtered without a branch: most fail, at
+            // random, which a branch would keep mispredicting.
+            for (std::uint32_t j = i + 1; j < end && lo[j] <= a.hi; ++j) {
+                const StripBox& b = box[j];
+                out[count] = CandidatePair{pa, proxyOf[j]};
+                count +=
+                    static_cast<std::size_t>((b.otherLo <= a.otherHi) & (b.otherHi >= a.otherLo) &
+                                             (std::max(a.firstStrip, b.firstStrip) == s));
+            }
+        }
+    }
+    const Proxy* proxies = m_Proxies.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        const CandidatePair c = m_Candidates[k];
+        TestPair(proxies[c.a], proxies[c.b]);
+    }
+}
+
+bool PhysicsWorld::SweptOverlap(const Proxy& mover, const Proxy& other) {
+    const Collider2D& m = *mover.collider;
+    const WorldShape& cur = m.m_Shapes[m.m_Current];
+    const WorldShape& prev = m.m_Shapes[m.m_Current ^ 1u];
+    const WorldShape& target = other.collider->m_Shapes[other.collider->m_Current];
+    if (Overlaps(cur, target)) {
+        return true;
+    }
+    // Sweep in the other collider's frame: the mover starts where it was, moved along
+    // by the other's own move, so two movers are judged by their relative path.
+    const Vector2 shift = other.delta;
+    if (mover.delta == shift) {
+        return false;
+    }
+    using K = WorldShape::Kind;
+    if (cur.kind == K::Circle && prev.kind == K::Circle) {
+        m_Swept.SetCapsule(prev.centre + shift, cur.centre, std::max(prev.radius, cur.radius));
+    } else if (cur.kind == K::Polygon && prev.kind == K::Polygon) {
+        m_HullInput.clear();
+        for (const Vector2& pt : prev.points) {
+            m_HullInput.push_back(pt + shift);
+        }
+        m_HullInput.insert(m_HullInput.end(), cur.points.begin(), cur.points.end());
+        ConvexHull(m_HullInput, m_Swept.points);
+        m_Swept.FinishPolygon();
+    } else {
+        return false;
+    }
+    return Overlaps(m_Swept, target);
+}
+
+void PhysicsWorld::Deliver() {
+    // All begins are known before anyone is told; handlers may switch colliders and
+    // objects off, which the later deliveries of this step then respect.
+    std::sort(m_Begins.begin(), m_Begins.end(),
+              [](const Begin& a, const Begin& b) { return a.key < b.key; });
+    m_BeganLastStep = m_Begins.size();
+    for (std::size_t i = 0; i < m_Begins.size(); ++i) {
+        const Begin b = m_Begins[i];
+        Tell(*b.first, *b.second);
+        Tell(*b.second, *b.first);
+    }
+}
+
+void PhysicsWorld::Tell(Collider2D& self, Collider2D& other) {
+    GameObject& go = self.gameObject();
+    if (!go.ActiveInHierarchy()) {
+        return;
+    }
+    // Components added by a handler are not told of this contact.
+    const std::size_t n = go.Components().size();
+    for (std::size_t i = 0; i < n && i < go.Components().size(); ++i) {
+        Component* c = go.Components()[i].get();
+        if (c->IsActiveAndEnabled()) {
+            c->OnTriggerEnter2D(other);
+        }
+    }
+}
+
+std::size_t PhysicsWorld::OverlapCircle(Vector2 centre, float radius,
+                                        std::vector<Collider2D*>& out) const {
+    out.clear();
+    WorldShape probe;
+    probe.SetCircle(centre, radius < 0.0f ? 0.0f : radius);
+    for (const Proxy& p : m_Proxies) {
+        if (!p.collider) {
+            continue;
+        }
+        p.collider->ComputeWorldShape(m_Query);
+        if (Overlaps(probe, m_Query)) {
+            out.push_back(p.collider);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
+        return a->ContactId() < b->ContactId();
+    });
+    return out.size();
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vector2 point) const {
+    Collider2D* best = nullptr;
+    for (const Proxy& p : m_Proxies) {
+        if (!p.collider || (best && p.id > best->ContactId())) {
+            continue;
+        }
+        p.collider->ComputeWorldShape(m_Query);
+        if (ContainsPoint(m_Query, point)) {
+            best = p.collider;
+        }
+    }
+    return best;
+}
+
+}  // namespace engine

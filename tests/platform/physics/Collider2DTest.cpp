@@ -1,0 +1,94 @@
+#include "platform/physics/Collider2D.h"
+
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+// A dash: the mover jumps from one side of a thin enemy to the other within one step.
+struct SweepCase {
+    const char* name;
+    bool circleMover;
+    bool continuous;
+    float moverTurn;  // degrees the mover turns during the jump
+    Vector2 enemyStart;
+    Vector2 enemyMove;  // how far the enemy moves during the same step
+    int begins;
+};
+
+class ContinuousTest : public PhysicsFixture, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(ContinuousTest, FastMoverAgainstThinEnemy) {
+    const SweepCase& tc = GetParam();
+    GameObject& enemy = Object("Enemy", tc.enemyStart);
+    AddBox(enemy, {0.1f, 2.0f});
+    ContactLog& le = AddLog(enemy);
+    GameObject& mover = Object("Mover", {-3.0f, 0.0f});
+    Collider2D& c = tc.circleMover ? static_cast<Collider2D&>(AddCircle(mover, 0.2f))
+                                   : static_cast<Collider2D&>(AddBox(mover, {0.4f, 0.4f}));
+    c.continuous = tc.continuous;
+    ContactLog& lm = AddLog(mover);
+    Frames(1);
+    mover.SetPosition({3.0f, 0.0f});
+    mover.RotateZ(tc.moverTurn);
+    enemy.Translate(tc.enemyMove);
+    Frames(1);
+    EXPECT_EQ(lm.count, tc.begins);
+    EXPECT_EQ(le.count, tc.begins);
+    // Past the enemy, nothing overlaps any more; the way back is a new contact.
+    Frames(1);
+    EXPECT_EQ(world().ContactCount(), 0u);
+    mover.SetPosition({-3.0f, 0.0f});
+    enemy.Translate(-tc.enemyMove);
+    Frames(1);
+    EXPECT_EQ(lm.count, 2 * tc.begins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContinuousTest,
+    ::testing::Values(
+        SweepCase{"ContinuousCircleHits", true, true, 0.0f, {}, {}, 1},
+        SweepCase{"DiscreteCircleMisses", true, false, 0.0f, {}, {}, 0},
+        SweepCase{"ContinuousBoxHits", false, true, 0.0f, {}, {}, 1},
+        SweepCase{"ContinuousSpinningBoxHits", false, true, 33.0f, {}, {}, 1},
+        SweepCase{"DiscreteBoxMisses", false, false, 0.0f, {}, {}, 0},
+        // The enemy moves with the mover: relative to it the mover stays put.
+        SweepCase{"EnemyMovingAlongIsNotCrossed", true, true, 0.0f, {}, {6.0f, 0.0f}, 0},
+        // The enemy ends on the path, but reached it after the mover went by.
+        SweepCase{"EnemyArrivingBehindIsNotHit", true, true, 0.0f, {0.0f, 4.0f}, {0.0f, -4.0f}, 0},
+        // The enemy ends off the path, but was on it when the mover went by.
+        SweepCase{"EnemyLeavingAfterCrossingIsHit", true, true, 0.0f, {}, {0.0f, 1.5f}, 1}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+using ContinuousColliderTest = PhysicsFixture;
+
+TEST_F(ContinuousColliderTest, ContinuousEnemyIsHitByADiscreteMover) {
+    GameObject& enemy = Object("Enemy", {0.0f, 0.0f});
+    AddBox(enemy, {0.1f, 2.0f}).continuous = true;
+    ContactLog& le = AddLog(enemy);
+    GameObject& mover = Object("Mover", {-3.0f, 0.0f});
+    AddCircle(mover, 0.2f);
+    Frames(1);
+    mover.SetPosition({3.0f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(le.count, 1);
+}
+
+TEST_F(ContinuousColliderTest, AColliderThatJustJoinedDoesNotSweepFromWhereItWas) {
+    GameObject& enemy = Object("Enemy", {0.0f, 0.0f});
+    AddBox(enemy, {0.1f, 2.0f});
+    ContactLog& le = AddLog(enemy);
+    GameObject& mover = Object("Mover", {-3.0f, 0.0f});
+    auto& c = AddCircle(mover, 0.2f);
+    c.continuous = true;
+    Frames(1);
+    // Switched off, moved (a respawn), switched on: a teleport, not a path.
+    c.SetEnabled(false);
+    mover.SetPosition({3.0f, 0.0f});
+    c.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(le.count, 0);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,345 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/math/Random.h"
+#include "platform/time/Time.h"
+#include "tests/platform/physics/PhysicsFixture.h"
+
+#include <set>
+#include <utility>
+
+namespace physics_test {
+namespace {
+
+// Two unit circles, A at the origin and B parked far away; each step of a case does one
+// action, runs one frame, and checks how often each side has been told so far.
+enum class Act {
+    None,
+    Overlap,
+    Separate,
+    DisableA,
+    EnableA,
+    ToggleA,  // off and on again before the next step
+    DeactivateB,
+    ActivateB,
+    ReactivateB,  // off and on again before the next step
+    DisableLogA,
+};
+
+struct RuleStep {
+    Act act;
+    int toldA;
+    int toldB;
+};
+
+struct RuleCase {
+    const char* name;
+    std::vector<RuleStep> steps;
+};
+
+class ContactRulesTest : public PhysicsFixture, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(ContactRulesTest, BeginsFollowTheRules) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    GameObject& b = Object("B", {10.0f, 0.0f});
+    CircleCollider2D& ca = AddCircle(a, 0.5f);
+    AddCircle(b, 0.5f);
+    ContactLog& la = AddLog(a);
+    ContactLog& lb = AddLog(b);
+    int stepNo = 0;
+    for (const RuleStep& s : GetParam().steps) {
+        switch (s.act) {
+            case Act::None:
+                break;
+            case Act::Overlap:
+                b.SetPosition({0.6f, 0.0f});
+                break;
+            case Act::Separate:
+                b.SetPosition({10.0f, 0.0f});
+                break;
+            case Act::DisableA:
+                ca.SetEnabled(false);
+                break;
+            case Act::EnableA:
+                ca.SetEnabled(true);
+                break;
+            case Act::ToggleA:
+                ca.SetEnabled(false);
+                ca.SetEnabled(true);
+                break;
+            case Act::DeactivateB:
+                b.SetActive(false);
+                break;
+            case Act::ActivateB:
+                b.SetActive(true);
+                break;
+            case Act::ReactivateB:
+                b.SetActive(false);
+                b.SetActive(true);
+                break;
+            case Act::DisableLogA:
+                la.SetEnabled(false);
+                break;
+        }
+        Frames(1);
+        ++stepNo;
+        EXPECT_EQ(la.count, s.toldA) << "step " << stepNo;
+        EXPECT_EQ(lb.count, s.toldB) << "step " << stepNo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContactRulesTest,
+    ::testing::Values(
+        RuleCase{"OverlapBeginsOnce", {{Act::Overlap, 1, 1}, {Act::None, 1, 1}, {Act::None, 1, 1}}},
+        RuleCase{"SeparateThenOverlapBeginsAgain",
+                 {{Act::Overlap, 1, 1}, {Act::Separate, 1, 1}, {Act::Overlap, 2, 2}}},
+        RuleCase{"DisableThenEnableColliderBeginsAgain",
+                 {{Act::Overlap, 1, 1}, {Act::DisableA, 1, 1}, {Act::EnableA, 2, 2}}},
+        RuleCase{"ColliderOffAndOnBetweenStepsBeginsAgain",
+                 {{Act::Overlap, 1, 1}, {Act::ToggleA, 2, 2}, {Act::None, 2, 2}}},
+        RuleCase{"DeactivateThenActivateObjectBeginsAgain",
+                 {{Act::Overlap, 1, 1}, {Act::DeactivateB, 1, 1}, {Act::ActivateB, 2, 2}}},
+        RuleCase{"ObjectOffAndOnBetweenStepsBeginsAgain",
+                 {{Act::Overlap, 1, 1}, {Act::ReactivateB, 2, 2}}},
+        RuleCase{
+            "DisabledColliderNeverBegins",
+            {{Act::DisableA, 0, 0}, {Act::Overlap, 0, 0}, {Act::None, 0, 0}, {Act::EnableA, 1, 1}}},
+        RuleCase{"InactiveObjectNeverBegins",
+                 {{Act::DeactivateB, 0, 0}, {Act::Overlap, 0, 0}, {Act::ActivateB, 1, 1}}},
+        RuleCase{"DisabledComponentIsNotToldButOtherSideIs",
+                 {{Act::DisableLogA, 0, 0}, {Act::Overlap, 0, 1}}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+using PhysicsWorldTest = PhysicsFixture;
+
+TEST_F(PhysicsWorldTest, BothSidesAreToldWithTheOtherCollider) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    GameObject& b = Object("B", {0.5f, 0.0f});
+    CircleCollider2D& ca = AddCircle(a, 0.5f);
+    BoxCollider2D& cb = AddBox(b, {1.0f, 1.0f});
+    ContactLog& la = AddLog(a);
+    ContactLog& lb = AddLog(b);
+    Frames(1);
+    EXPECT_EQ(la.last, &cb);
+    EXPECT_EQ(lb.last, &ca);
+    EXPECT_EQ(world().ContactCount(), 1u);
+    EXPECT_EQ(world().BeganLastStep(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, EveryEnabledComponentOfTheObjectIsTold) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    GameObject& b = Object("B", {0.0f, 0.0f});
+    AddCircle(a, 0.5f);
+    AddCircle(b, 0.5f);
+    ContactLog& first = AddLog(a);
+    ContactLog& second = AddLog(a);
+    ContactLog& off = AddLog(a);
+    off.SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(second.count, 1);
+    EXPECT_EQ(off.count, 0);
+}
+
+TEST_F(PhysicsWorldTest, BeginsOfOneStepAreDeliveredInJoiningOrder) {
+    for (const char* name : {"A", "B", "C"}) {
+        GameObject& go = Object(name, {0.0f, 0.0f});
+        AddCircle(go, 0.5f);
+        AddLog(go);
+    }
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A<B", "B<A", "A<C", "C<A", "B<C", "C<B"}));
+}
+
+// Deactivates the other side's object when told, as a killing blow returns an enemy to
+// its pool.
+struct Killer : Component {
+    void OnTriggerEnter2D(Collider2D& other) override { other.gameObject().SetActive(false); }
+};
+
+TEST_F(PhysicsWorldTest, SideDeactivatedByAnEarlierDeliveryIsNotToldButTheOtherSideIs) {
+    // The enemy touches two damage sources in one step; the first one kills it.
+    GameObject& enemy = Object("E", {0.0f, 0.0f});
+    AddBox(enemy, {2.0f, 1.0f});
+    AddLog(enemy);
+    GameObject& d1 = Object("D1", {-1.0f, 0.0f});
+    AddCircle(d1, 0.3f);
+    AddLog(d1);
+    d1.AddComponent<Killer>();
+    GameObject& d2 = Object("D2", {1.0f, 0.0f});
+    AddCircle(d2, 0.3f);
+    AddLog(d2);
+    Frames(1);
+    EXPECT_FALSE(enemy.ActiveInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"E<D1", "D1<E", "D2<E"}));
+}
+
+TEST_F(PhysicsWorldTest, CollidersOfOneObjectNeverMeetButAChildsMeetItsParents) {
+    GameObject& body = Object("Body", {0.0f, 0.0f});
+    AddCircle(body, 0.5f);
+    AddBox(body, {1.0f, 1.0f});
+    AddLog(body);
+    GameObject& blade = scene().CreateObject("Blade", &body);
+    AddCircle(blade, 0.2f);
+    AddLog(blade);
+    Frames(1);
+    // Two of the body's colliders meet the blade's; none meets the other on the body.
+    EXPECT_EQ(world().ContactCount(), 2u);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Body<Blade", "Blade<Body", "Body<Blade", "Blade<Body"}));
+}
+
+// Logs its frame steps, to place contact delivery inside the frame.
+struct FrameMarks : Component {
+    std::vector<std::string>* log = nullptr;
+    void Start() override { log->push_back("Start"); }
+    void Update() override { log->push_back("Update"); }
+    void OnTriggerEnter2D(Collider2D&) override { log->push_back("Contact"); }
+};
+
+TEST_F(PhysicsWorldTest, ContactsAreDeliveredAfterStartAndBeforeUpdate) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    GameObject& b = Object("B", {0.2f, 0.0f});
+    AddCircle(a, 0.5f);
+    AddCircle(b, 0.5f);
+    a.AddComponent<FrameMarks>().log = &log;
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Start", "Contact", "Update"}));
+}
+
+TEST_F(PhysicsWorldTest, NoStepsAndNoContactsWhileTimeStands) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    GameObject& b = Object("B", {0.2f, 0.0f});
+    AddCircle(a, 0.5f);
+    AddCircle(b, 0.5f);
+    ContactLog& la = AddLog(a);
+    Time::SetTimeScale(0.0f);
+    Frames(3);
+    EXPECT_EQ(la.count, 0);
+    Time::SetTimeScale(1.0f);
+    Frames(1);
+    EXPECT_EQ(la.count, 1);
+}
+
+TEST_F(PhysicsWorldTest, DestroyedObjectLeavesTheWorldAtTheEndOfTheFrame) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    AddCircle(a, 0.5f);
+    GameObject& b = Object("B", {0.2f, 0.0f});
+    AddCircle(b, 0.5f);
+    Frames(1);
+    scene().Destroy(b);
+    EXPECT_EQ(world().ColliderCount(), 2u);
+    Frames(1);
+    EXPECT_EQ(world().ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, OverlapCircleFindsCollidersInJoiningOrderFromCurrentTransforms) {
+    GameObject& far = Object("Far", {5.0f, 0.0f});
+    auto& farCol = AddCircle(far, 0.5f);
+    GameObject& box = Object("Box", {1.0f, 0.0f});
+    auto& boxCol = AddBox(box, {1.0f, 1.0f});
+    GameObject& off = Object("Off", {0.0f, 0.0f});
+    AddCircle(off, 0.5f).SetEnabled(false);
+    std::vector<Collider2D*> found;
+    EXPECT_EQ(world().OverlapCircle({0.0f, 0.0f}, 0.6f, found), 1u);
+    EXPECT_EQ(found, (std::vector<Collider2D*>{&boxCol}));
+    far.SetPosition({0.5f, 0.0f});  // no step needed
+    world().OverlapCircle({0.0f, 0.0f}, 0.6f, found);
+    EXPECT_EQ(found, (std::vector<Collider2D*>{&farCol, &boxCol}));
+    world().OverlapCircle({-3.0f, 0.0f}, 0.5f, found);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(PhysicsWorldTest, OverlapPointGivesTheFirstJoinedColliderContainingIt) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    auto& ca = AddBox(a, {2.0f, 2.0f});
+    GameObject& b = Object("B", {0.5f, 0.0f});
+    auto& cb = AddCircle(b, 0.5f);
+    EXPECT_EQ(world().OverlapPoint({0.9f, 0.0f}), &ca);
+    EXPECT_EQ(world().OverlapPoint({1.05f, 0.0f}), nullptr);
+    ca.SetEnabled(false);
+    EXPECT_EQ(world().OverlapPoint({0.9f, 0.0f}), &cb);
+    EXPECT_TRUE(cb.OverlapPoint({0.9f, 0.0f}));
+}
+
+// The sweep-and-prune must find exactly the pairs a check of every pair finds, while
+// colliders move, teleport, leave and join, and the crowd turns from wide to tall.
+TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
+    Random::InitState(1234);
+    struct Item {
+        GameObject* go;
+        Collider2D* col;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 300; ++i) {
+        GameObject& go = Object("o" + std::to_string(i),
+                                {Random::Range(-8.0f, 8.0f), Random::Range(-1.0f, 1.0f)},
+                                Random::Range(0.0f, 360.0f));
+        Collider2D* col = nullptr;
+        switch (i % 3) {
+            case 0:
+                col = &AddCircle(go, Random::Range(0.05f, 0.4f));
+                break;
+            case 1:
+                col = &AddBox(go, {Random::Range(0.1f, 0.8f), Random::Range(0.1f, 0.8f)});
+                break;
+            default: {
+                auto& p = go.AddComponent<PolygonCollider2D>();
+                p.points = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.4f}};
+                col = &p;
+            }
+        }
+        items.push_back({&go, col});
+    }
+    std::set<std::pair<std::uint32_t, std::uint32_t>> before;
+    WorldShape sa, sb;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            GameObject& go = *items[i].go;
+            const float r = Random::Value();
+            if (r < 0.02f) {
+                go.SetActive(!go.ActiveSelf());
+            } else if (r < 0.04f) {
+                items[i].col->SetEnabled(!items[i].col->IsEnabled());
+            } else if (r < 0.06f) {
+                // Teleport; from frame 20 on the crowd gathers in a tall column.
+                const float w = frame < 20 ? 8.0f : 1.0f;
+                const float h = frame < 20 ? 1.0f : 8.0f;
+                go.SetPosition({Random::Range(-w, w), Random::Range(-h, h)});
+            } else {
+                go.Translate(Vector3(Random::Range(-0.05f, 0.05f), Random::Range(-0.05f, 0.05f)));
+                go.RotateZ(Random::Range(-10.0f, 10.0f));
+            }
+        }
+        Frames(1);
+        std::set<std::pair<std::uint32_t, std::uint32_t>> now;
+        std::size_t began = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].col->IsRegistered()) {
+                continue;
+            }
+            items[i].col->ComputeWorldShape(sa);
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                if (!items[j].col->IsRegistered()) {
+                    continue;
+                }
+                items[j].col->ComputeWorldShape(sb);
+                if (Overlaps(sa, sb)) {
+                    const std::uint32_t ia = items[i].col->ContactId();
+                    const std::uint32_t ib = items[j].col->ContactId();
+                    const std::pair<std::uint32_t, std::uint32_t> key{std::min(ia, ib),
+                                                                      std::max(ia, ib)};
+                    now.insert(key);
+                    began += before.count(key) == 0 ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_EQ(world().ContactCount(), now.size()) << "frame " << frame;
+        ASSERT_EQ(world().BeganLastStep(), began) << "frame " << frame;
+        before = std::move(now);
+    }
+    EXPECT_GT(before.size(), 20u);  // the column is crowded
+}
+
+}  // namespace
+}  // namespace physics_test

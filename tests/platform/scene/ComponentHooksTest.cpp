@@ -1,0 +1,197 @@
+#include "platform/scene/Component.h"
+
+#include "tests/platform/scene/SceneFixture.h"
+
+namespace scene_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct HookCase {
+    const char* name;
+    // Runs the case on a fresh object "go" (active, no components) at frame 0.
+    std::function<void(SceneFixture& f, GameObject& go)> script;
+    Strings expected;
+};
+
+class HookOrderTest : public SceneFixture, public ::testing::WithParamInterface<HookCase> {
+public:
+    using SceneFixture::AddHooks;
+    using SceneFixture::Frames;
+    using SceneFixture::scene;
+};
+
+TEST_P(HookOrderTest, HooksFireInOrder) {
+    GameObject& go = scene().CreateObject("go");
+    GetParam().script(*this, go);
+    EXPECT_EQ(log, GetParam().expected);
+}
+
+HookOrderTest& F(SceneFixture& f) {
+    return static_cast<HookOrderTest&>(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HookOrderTest,
+    ::testing::Values(HookCase{"OnActiveObject",
+                               [](SceneFixture& f, GameObject& go) {
+                                   F(f).AddHooks(go);
+                                   F(f).Frames(2);
+                               },
+                               {"c.Awake@0", "c.OnEnable@0", "c.Start@1", "c.Update@1",
+                                "c.Update@2"}},
+                      HookCase{"OnInactiveObjectWaitsForActivation",
+                               [](SceneFixture& f, GameObject& go) {
+                                   go.SetActive(false);
+                                   F(f).AddHooks(go);
+                                   F(f).Frames(1);
+                                   go.SetActive(true);
+                                   F(f).Frames(1);
+                               },
+                               {"c.Awake@1", "c.OnEnable@1", "c.Start@2", "c.Update@2"}},
+                      HookCase{"DisabledInsideBuildAwakesOnly",
+                               [](SceneFixture& f, GameObject& go) {
+                                   F(f).scene().Build([&] { F(f).AddHooks(go).SetEnabled(false); });
+                                   F(f).Frames(1);
+                                   go.GetComponent<Hooks>()->SetEnabled(true);
+                                   F(f).Frames(1);
+                               },
+                               {"c.Awake@0", "c.OnEnable@1", "c.Start@2", "c.Update@2"}},
+                      HookCase{"DisabledBeforeItsFirstFrameStartsWhenEnabled",
+                               [](SceneFixture& f, GameObject& go) {
+                                   F(f).AddHooks(go).SetEnabled(false);
+                                   F(f).Frames(2);
+                                   go.GetComponent<Hooks>()->SetEnabled(true);
+                                   F(f).Frames(1);
+                               },
+                               {"c.Awake@0", "c.OnEnable@0", "c.OnDisable@0", "c.OnEnable@2",
+                                "c.Start@3", "c.Update@3"}},
+                      HookCase{"DisableAndEnableAgainStartsOnlyOnce",
+                               [](SceneFixture& f, GameObject& go) {
+                                   Hooks& h = F(f).AddHooks(go);
+                                   F(f).Frames(1);
+                                   h.SetEnabled(false);
+                                   F(f).Frames(1);
+                                   h.SetEnabled(true);
+                                   F(f).Frames(1);
+                               },
+                               {"c.Awake@0", "c.OnEnable@0", "c.Start@1", "c.Update@1",
+                                "c.OnDisable@1", "c.OnEnable@2", "c.Update@3"}},
+                      HookCase{"DeactivateThenDestroy",
+                               [](SceneFixture& f, GameObject& go) {
+                                   F(f).AddHooks(go);
+                                   F(f).Frames(1);
+                                   go.SetActive(false);
+                                   F(f).scene().Destroy(go);
+                                   F(f).Frames(2);
+                               },
+                               {"c.Awake@0", "c.OnEnable@0", "c.Start@1", "c.Update@1",
+                                "c.OnDisable@1", "c.OnDestroy@2"}},
+                      HookCase{"DestroyRunsAtTheEndOfTheFrame",
+                               [](SceneFixture& f, GameObject& go) {
+                                   F(f).AddHooks(go);
+                                   F(f).Frames(1);
+                                   F(f).scene().Destroy(go);
+                                   F(f).Frames(2);
+                               },
+                               {"c.Awake@0", "c.OnEnable@0", "c.Start@1", "c.Update@1",
+                                "c.Update@2", "c.OnDisable@2", "c.OnDestroy@2"}},
+                      HookCase{"NeverActiveObjectIsDestroyedSilently",
+                               [](SceneFixture& f, GameObject& go) {
+                                   go.SetActive(false);
+                                   F(f).AddHooks(go);
+                                   F(f).scene().Destroy(go);
+                                   F(f).Frames(2);
+                               },
+                               Strings{}},
+                      HookCase{"AddedDuringUpdateStartsNextFrame",
+                               [](SceneFixture& f, GameObject& go) {
+                                   Hooks& spawner = F(f).AddHooks(go, "s");
+                                   spawner.onUpdate = [&f](Hooks& self) {
+                                       if (Time::FrameCount() == 1) {
+                                           F(f).AddHooks(self.gameObject(), "n");
+                                       }
+                                   };
+                                   F(f).Frames(2);
+                               },
+                               {"s.Awake@0", "s.OnEnable@0", "s.Start@1", "s.Update@1", "n.Awake@1",
+                                "n.OnEnable@1", "n.Start@2", "s.Update@2", "n.Update@2"}}),
+    [](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
+
+using ComponentTest = SceneFixture;
+
+TEST_F(ComponentTest, BuildHoldsHooksBackUntilTheBuilderReturns) {
+    Hooks* h = nullptr;
+    scene().Build([&] {
+        GameObject& go = scene().CreateObject("go");
+        h = &AddHooks(go);
+        log.push_back("built");
+        // A nested build does not release the hooks early.
+        scene().Build([&] { AddHooks(scene().CreateObject("inner", &go), "i"); });
+        h->value = 5;
+        log.push_back("fields set");
+    });
+    EXPECT_EQ(h->valueSeenInAwake, 5);
+    EXPECT_EQ(log, (Strings{"built", "fields set", "c.Awake@0", "c.OnEnable@0", "i.Awake@0",
+                            "i.OnEnable@0"}));
+}
+
+TEST_F(ComponentTest, InactivePrefabCopyRunsNoHooksUntilActivated) {
+    Prefab prefab{"bullet", false, [this](GameObject& root) { AddHooks(root); }};
+    GameObject& copy = scene().Instantiate(prefab);
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_TRUE(log.empty());
+    copy.SetActive(true);
+    EXPECT_EQ(log, (Strings{"c.Awake@0", "c.OnEnable@0"}));
+}
+
+TEST_F(ComponentTest, ComponentsUpdateInCreationOrderAcrossObjects) {
+    GameObject& a = scene().CreateObject("a");
+    GameObject& b = scene().CreateObject("b");
+    AddHooks(b, "b1");
+    AddHooks(a, "a1");
+    AddHooks(b, "b2");
+    Frames(1);
+    Take();
+    Frames(1);
+    EXPECT_EQ(log, (Strings{"b1.Update@2", "a1.Update@2", "b2.Update@2"}));
+}
+
+TEST_F(ComponentTest, DestroyedObjectStaysUntilTheFrameEnds) {
+    GameObject& killer = scene().CreateObject("killer");
+    GameObject& victim = scene().CreateObject("victim");
+    GameObject& child = scene().CreateObject("child", &victim);
+    AddHooks(killer, "k").onUpdate = [&](Hooks&) {
+        if (Time::FrameCount() == 2) {
+            scene().Destroy(victim);
+        }
+    };
+    AddHooks(victim, "v");
+    AddHooks(child, "ch");
+    Frames(1);
+    Take();
+    Frames(1);
+    // The victim still updates in the frame that asked for its end; children go first.
+    EXPECT_EQ(log, (Strings{"k.Update@2", "v.Update@2", "ch.Update@2", "v.OnDisable@2",
+                            "ch.OnDisable@2", "ch.OnDestroy@2", "v.OnDestroy@2"}));
+    EXPECT_EQ(scene().Find("victim"), nullptr);
+    EXPECT_EQ(scene().Find("child"), nullptr);
+    EXPECT_EQ(scene().Objects().size(), 1u);
+    EXPECT_EQ(scene().ComponentCount(), 1u);
+}
+
+TEST_F(ComponentTest, ObjectDestroyedByAnOnDestroyHookGoesAtTheSameFrameEnd) {
+    GameObject& a = scene().CreateObject("a");
+    GameObject& b = scene().CreateObject("b");
+    struct Chain : Component {
+        GameObject* next = nullptr;
+        void OnDestroy() override { next->scene().Destroy(*next); }
+    };
+    a.AddComponent<Chain>().next = &b;
+    scene().Destroy(a);
+    Frames(1);
+    EXPECT_EQ(scene().Objects().size(), 0u);
+}
+
+}  // namespace
+}  // namespace scene_test
