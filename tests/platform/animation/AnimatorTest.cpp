@@ -1,0 +1,313 @@
+#include "platform/animation/Animator.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/time/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Idle (looping) <-> Run by "Speed"; any state -> Hit on "GetHit"; Hit back to Idle at
+// its end; Idle -> Dead on "Dead"; Idle -> Stance on the integer "Mode" == 2.
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::SetSceneList({SceneEntry{"test", nullptr}});
+        engine.LoadFirstScene(0);
+        object = &engine.ActiveScene()->CreateObject("enemy");
+        anim = &object->AddComponent<Animator>();
+        anim->AddState("Idle", 1.0f, true);
+        anim->AddState("Run", 0.5f, true);
+        anim->AddState("Hit", 0.5f, false);
+        anim->AddState("Dead", 1.0f, false);
+        anim->AddState("Stance", 1.0f, false);
+        anim->AddTrigger("GetHit");
+        anim->AddBool("Dead");
+        anim->AddFloat("Speed");
+        anim->AddFloat("Energy", 1.0f);
+        anim->AddInt("Mode");
+        anim->AddTransition(AnimatorTransition::FromAny("Hit").WhenTrigger("GetHit"));
+        anim->AddTransition(AnimatorTransition::From("Hit", "Idle").AfterExitTime(1.0f));
+        anim->AddTransition(AnimatorTransition::From("Idle", "Dead").WhenBool("Dead", true));
+        anim->AddTransition(AnimatorTransition::From("Idle", "Run").WhenGreater("Speed", 0.5f));
+        anim->AddTransition(AnimatorTransition::From("Run", "Idle").WhenLess("Speed", 0.1f));
+        anim->AddTransition(AnimatorTransition::From("Idle", "Stance").WhenEquals("Mode", 2));
+    }
+
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Tick(kFrame);
+        }
+    }
+
+    Engine engine;
+    GameObject* object = nullptr;
+    Animator* anim = nullptr;
+};
+
+TEST_F(AnimatorTest, StartsInTheFirstStateAdded) {
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(anim->NormalizedTime(), 0.0f);
+}
+
+TEST_F(AnimatorTest, TriggerFiresItsTransitionAndIsConsumed) {
+    anim->SetTrigger("GetHit");
+    EXPECT_TRUE(anim->IsTriggerSet("GetHit"));
+    Tick();
+    EXPECT_EQ(anim->CurrentStateName(), "Hit");
+    EXPECT_FALSE(anim->IsTriggerSet("GetHit"));
+    // Consumed: the next frames do not enter Hit again.
+    const auto serial = anim->StateSerial();
+    Tick(5);
+    EXPECT_EQ(anim->StateSerial(), serial);
+}
+
+TEST_F(AnimatorTest, TriggerThatNoTransitionUsesStaysSetUntilReset) {
+    anim->SetTrigger("Unused");
+    Tick(3);
+    EXPECT_TRUE(anim->IsTriggerSet("Unused"));
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    anim->ResetTrigger("Unused");
+    EXPECT_FALSE(anim->IsTriggerSet("Unused"));
+}
+
+TEST_F(AnimatorTest, ResetTriggerBeforeTheUpdateCancelsTheTransition) {
+    anim->SetTrigger("GetHit");
+    anim->ResetTrigger("GetHit");
+    Tick();
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, AnyStateTriggerReentersTheSameState) {
+    anim->SetTrigger("GetHit");
+    Tick();
+    const auto serial = anim->StateSerial();
+    Tick(10);
+    anim->SetTrigger("GetHit");
+    Tick();
+    EXPECT_EQ(anim->CurrentStateName(), "Hit");
+    EXPECT_EQ(anim->StateSerial(), serial + 1);
+    EXPECT_LT(anim->StateTime(), 0.02);
+}
+
+TEST_F(AnimatorTest, NotToSelfKeepsTheTriggerForLater) {
+    Animator& a = object->AddComponent<Animator>();
+    a.AddState("Idle", 1.0f, true);
+    a.AddState("Flash", 0.1f, false);
+    a.AddTransition(AnimatorTransition::FromAny("Flash").WhenTrigger("Damage").NotToSelf());
+    a.AddTransition(AnimatorTransition::From("Flash", "Idle").AfterExitTime());
+    a.SetTrigger("Damage");
+    a.Step(0.01f);
+    ASSERT_EQ(a.CurrentStateName(), "Flash");
+    a.SetTrigger("Damage");
+    a.Step(0.2f);  // already in Flash: the trigger waits
+    EXPECT_TRUE(a.IsTriggerSet("Damage"));
+    a.Step(0.01f);  // back to Idle
+    EXPECT_EQ(a.CurrentStateName(), "Idle");
+    a.Step(0.01f);  // and the waiting trigger fires
+    EXPECT_EQ(a.CurrentStateName(), "Flash");
+}
+
+TEST_F(AnimatorTest, ExitTimeReturnsToIdleAfterTheStateLength) {
+    anim->SetTrigger("GetHit");
+    Tick();  // enters Hit and plays one frame
+    Tick(28);
+    EXPECT_EQ(anim->CurrentStateName(), "Hit");
+    EXPECT_LT(anim->NormalizedTime(), 1.0f);
+    Tick(2);  // reaches 0.5 s; the exit is taken on the update after
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, ConditionsOnParameters) {
+    struct Case {
+        const char* what;
+        void (*set)(Animator&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"bool true", [](Animator& a) { a.SetBool("Dead", true); }, "Dead"},
+        {"bool false", [](Animator& a) { a.SetBool("Dead", false); }, "Idle"},
+        {"float above", [](Animator& a) { a.SetFloat("Speed", 0.6f); }, "Run"},
+        {"float at threshold", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, "Idle"},
+        {"int equal", [](Animator& a) { a.SetInteger("Mode", 2); }, "Stance"},
+        {"int other", [](Animator& a) { a.SetInteger("Mode", 3); }, "Idle"},
+        {"unknown parameter", [](Animator& a) { a.SetBool("Deadd", true); }, "Idle"},
+    };
+    for (const Case& c : cases) {
+        anim->Rebind();
+        c.set(*anim);
+        anim->Step(0.01f);
+        EXPECT_EQ(anim->CurrentStateName(), c.expected) << c.what;
+    }
+}
+
+TEST_F(AnimatorTest, FloatDrivesThereAndBack) {
+    anim->SetFloat("Speed", 1.0f);
+    anim->Step(0.01f);
+    ASSERT_EQ(anim->CurrentStateName(), "Run");
+    anim->SetFloat("Speed", 0.3f);  // between the two thresholds: stays
+    anim->Step(0.01f);
+    EXPECT_EQ(anim->CurrentStateName(), "Run");
+    anim->SetFloat("Speed", 0.0f);
+    anim->Step(0.01f);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, AtMostOneTransitionPerUpdate) {
+    // Idle -> Dead and then Dead -> nothing; but Any -> Hit would win first.
+    anim->SetBool("Dead", true);
+    anim->SetTrigger("GetHit");
+    anim->Step(0.01f);
+    EXPECT_EQ(anim->CurrentStateName(), "Hit");  // any-state transitions come first
+    EXPECT_TRUE(anim->GetBool("Dead"));
+}
+
+TEST_F(AnimatorTest, RebindRestoresDefaultsAndTheInitialState) {
+    anim->SetFloat("Energy", 0.25f);
+    anim->SetBool("Dead", true);
+    anim->SetTrigger("Unused");
+    anim->SetInteger("Mode", 7);
+    anim->Step(0.3f);
+    ASSERT_EQ(anim->CurrentStateName(), "Dead");
+
+    anim->Rebind();
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_DOUBLE_EQ(anim->StateTime(), 0.0);
+    EXPECT_FLOAT_EQ(anim->GetFloat("Energy"), 1.0f);
+    EXPECT_FALSE(anim->GetBool("Dead"));
+    EXPECT_FALSE(anim->IsTriggerSet("Unused"));
+    EXPECT_EQ(anim->GetInteger("Mode"), 0);
+}
+
+TEST_F(AnimatorTest, DeactivatingRebindsUnlessAskedToKeepState) {
+    anim->SetBool("Dead", true);
+    anim->Step(0.1f);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_FALSE(anim->GetBool("Dead"));
+
+    anim->keepStateOnDisable = true;
+    anim->SetBool("Dead", true);
+    anim->Step(0.1f);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(anim->CurrentStateName(), "Dead");
+}
+
+TEST_F(AnimatorTest, EventFiresOnceAtItsNormalisedTime) {
+    int halfway = 0;
+    anim->AddEvent("Hit", AnimationEvent::AtNormalizedTime(0.5f, [&] { ++halfway; }));
+    anim->SetTrigger("GetHit");
+    anim->Step(0.0f);  // enters Hit
+    anim->Step(0.2f);
+    EXPECT_EQ(halfway, 0);
+    anim->Step(0.05f);  // 0.25 s: exactly half of 0.5 s
+    EXPECT_EQ(halfway, 1);
+    anim->Step(0.2f);
+    anim->Step(1.0f);
+    EXPECT_EQ(halfway, 1);
+}
+
+TEST_F(AnimatorTest, EventAtAbsoluteTimeAndAtEntry) {
+    std::vector<std::string> log;
+    anim->AddEvent("Hit", AnimationEvent::AtTime(0.1f, [&] { log.push_back("0.1s"); }));
+    anim->AddEvent("Hit", AnimationEvent::AtNormalizedTime(0.0f, [&] { log.push_back("start"); }));
+    anim->SetTrigger("GetHit");
+    anim->Step(0.0f);
+    EXPECT_EQ(log, std::vector<std::string>({"start"}));
+    anim->Step(0.3f);
+    EXPECT_EQ(log, std::vector<std::string>({"start", "0.1s"}));
+}
+
+TEST_F(AnimatorTest, DisableWhenFinishedDeactivatesTheObjectOnce) {
+    int calls = 0;
+    Animator& blast = object->AddComponent<Animator>();
+    blast.AddState("Explode", 0.5f, false);
+    blast.AddEvent("Explode", AnimationEvent::AtEnd([&] {
+                       ++calls;
+                       object->SetActive(false);
+                   }));
+    Tick(29);  // 29 frames < 0.5 s
+    EXPECT_TRUE(object->ActiveSelf());
+    Tick(2);
+    EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_EQ(calls, 1);
+    // Back from the pool it plays from the start and disables itself again.
+    object->SetActive(true);
+    EXPECT_EQ(blast.CurrentStateName(), "Explode");
+    Tick(31);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(AnimatorTest, LoopingEventFiresEveryLoopEvenInOneLongStep) {
+    int beats = 0;
+    anim->AddEvent("Idle", AnimationEvent::AtNormalizedTime(0.5f, [&] { ++beats; }));
+    anim->Step(0.4f);
+    EXPECT_EQ(beats, 0);
+    anim->Step(0.2f);  // 0.6
+    EXPECT_EQ(beats, 1);
+    anim->Step(2.0f);  // 2.6: passes 1.5 and 2.5
+    EXPECT_EQ(beats, 3);
+    EXPECT_NEAR(anim->NormalizedTime(), 0.6f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, EventThatLeavesTheStateStopsTheRestOfItsEvents) {
+    int later = 0;
+    anim->AddEvent("Hit", AnimationEvent::AtTime(0.1f, [&] { anim->Play("Idle"); }));
+    anim->AddEvent("Hit", AnimationEvent::AtTime(0.2f, [&] { ++later; }));
+    anim->Play("Hit");
+    anim->Step(0.3f);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_EQ(later, 0);
+}
+
+TEST_F(AnimatorTest, SpeedAndUnscaledTime) {
+    Tick();  // Start ran; Update now runs every frame
+    anim->speed = 2.0f;
+    anim->Rebind();
+    Tick(30);
+    EXPECT_NEAR(anim->StateTime(), 1.0, 1e-4);
+
+    Time::SetTimeScale(0.0f);
+    anim->Rebind();
+    Tick(30);
+    EXPECT_DOUBLE_EQ(anim->StateTime(), 0.0);  // game time stands still
+
+    anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+    anim->speed = 1.0f;
+    Tick(30);
+    EXPECT_NEAR(anim->StateTime(), 0.5, 1e-4);
+    Time::SetTimeScale(1.0f);
+}
+
+TEST_F(AnimatorTest, WithoutStatesParametersStillWork) {
+    Animator& bare = object->AddComponent<Animator>();
+    bare.SetTrigger("Go");
+    bare.SetFloat("Avaliable", 1.0f);
+    bare.SetInteger("Rank", 3);
+    bare.Step(0.1f);
+    EXPECT_EQ(bare.CurrentStateName(), "");
+    EXPECT_TRUE(bare.IsTriggerSet("Go"));
+    EXPECT_FLOAT_EQ(bare.GetFloat("Avaliable"), 1.0f);
+    EXPECT_EQ(bare.GetInteger("Rank"), 3);
+    EXPECT_FALSE(bare.GetBool("Missing"));
+}
+
+TEST_F(AnimatorTest, NormalisedTimeWrapsWhenLoopingAndHoldsWhenNot) {
+    anim->Step(1.25f);
+    EXPECT_NEAR(anim->NormalizedTime(), 0.25f, 1e-5f);
+    anim->Play("Dead");
+    anim->Step(3.0f);
+    EXPECT_FLOAT_EQ(anim->NormalizedTime(), 1.0f);
+}
+
+}  // namespace
