@@ -1,0 +1,266 @@
+#include "platform/sdl/ArtCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+/// Three box passes of radius r along one axis of the interleaved RGB planes: close to a
+/// gaussian, and each pass costs the same whatever the radius.
+void BoxBlur(std::vector<float>& img, int w, int h, int r, bool horizontal) {
+    if (r < 1) {
+        return;
+    }
+    const int len = horizontal ? w : h;
+    const int lines = horizontal ? h : w;
+    const int step = horizontal ? 4 : 4 * w;
+    std::vector<float> line(static_cast<std::size_t>(len) * 3);
+    const float norm = 1.0f / static_cast<float>(2 * r + 1);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int l = 0; l < lines; ++l) {
+            float* base = img.data() + (horizontal ? static_cast<std::size_t>(l) * w * 4
+                                                   : static_cast<std::size_t>(l) * 4);
+            for (int i = 0; i < len; ++i) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    line[static_cast<std::size_t>(i) * 3 + ch] = base[i * step + ch];
+                }
+            }
+            for (int ch = 0; ch < 3; ++ch) {
+                float sum = 0.0f;
+                for (int i = -r; i <= r; ++i) {
+                    if (i >= 0 && i < len) {
+                        sum += line[static_cast<std::size_t>(i) * 3 + ch];
+                    }
+                }
+                for (int i = 0; i < len; ++i) {
+                    base[i * step + ch] = sum * norm;
+                    const int out = i - r;
+                    const int in = i + r + 1;
+                    if (out >= 0) {
+                        sum -= line[static_cast<std::size_t>(out) * 3 + ch];
+                    }
+                    if (in < len) {
+                        sum += line[static_cast<std::size_t>(in) * 3 + ch];
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ArtCanvas::ArtCanvas(int width, int height)
+    : m_Width(std::max(width, 1)),
+      m_Height(std::max(height, 1)),
+      m_Pixels(static_cast<std::size_t>(m_Width) * m_Height * 4, 0.0f) {
+    m_Centre = {static_cast<float>(m_Width) * 0.5f, static_cast<float>(m_Height) * 0.5f};
+}
+
+void ArtCanvas::SetFrame(Vector2 centrePx, float pxPerUnitX, float pxPerUnitY, float radians) {
+    m_Centre = centrePx;
+    m_ScaleX = pxPerUnitX;
+    m_ScaleY = pxPerUnitY;
+    m_Scale = 0.5f * (std::abs(pxPerUnitX) + std::abs(pxPerUnitY));
+    m_Cos = std::cos(radians);
+    m_Sin = std::sin(radians);
+}
+
+Vector2 ArtCanvas::ToPixels(Vector2 u) const {
+    const float sx = u.x * m_ScaleX;
+    const float sy = u.y * m_ScaleY;
+    return {m_Centre.x + sx * m_Cos - sy * m_Sin, m_Centre.y - (sx * m_Sin + sy * m_Cos)};
+}
+
+void ArtCanvas::AddUnitCircle(Vector2 centre, float radius, bool reversed) {
+    const float pxRadius = radius * std::max(std::abs(m_ScaleX), std::abs(m_ScaleY));
+    const int n = ScanConverter::CircleSegments(pxRadius);
+    std::vector<Vector2> pts(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(reversed ? n - i : i) /
+                        static_cast<float>(n);
+        pts[static_cast<std::size_t>(i)] =
+            ToPixels({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
+    }
+    m_Scan.AddContour(pts.data(), pts.size());
+}
+
+void ArtCanvas::Composite(Rgba c, bool additive) {
+    const float ca = std::clamp(c.a, 0.0f, 1.0f);
+    m_Scan.Rasterize(0, 0, m_Width, m_Height, FillRule::NonZero,
+                     [&](int y, int x0, int x1, const float* cov) {
+                         float* p = m_Pixels.data() + (static_cast<std::size_t>(y) * m_Width + x0) * 4;
+                         for (int x = x0; x < x1; ++x, p += 4) {
+                             const float a = cov[x - x0] * ca;
+                             if (a <= 0.0f) {
+                                 continue;
+                             }
+                             if (additive) {
+                                 p[0] += c.r * a;
+                                 p[1] += c.g * a;
+                                 p[2] += c.b * a;
+                                 continue;
+                             }
+                             const float k = 1.0f - a;
+                             p[0] = c.r * a + p[0] * k;
+                             p[1] = c.g * a + p[1] * k;
+                             p[2] = c.b * a + p[2] * k;
+                             p[3] = a + p[3] * k;
+                         }
+                     },
+                     5);
+}
+
+void ArtCanvas::Circle(Vector2 centre, float radius, Rgba c) {
+    m_Scan.Clear();
+    AddUnitCircle(centre, radius, false);
+    Composite(c);
+}
+
+void ArtCanvas::Ring(Vector2 centre, float radius, float width, Rgba c) {
+    m_Scan.Clear();
+    AddUnitCircle(centre, radius + width * 0.5f, false);
+    if (radius - width * 0.5f > 0.0f) {
+        AddUnitCircle(centre, radius - width * 0.5f, true);
+    }
+    Composite(c);
+}
+
+void ArtCanvas::Polygon(const std::vector<Vector2>& points, Rgba c) {
+    std::vector<Vector2> px;
+    px.reserve(points.size());
+    for (const Vector2& p : points) {
+        px.push_back(ToPixels(p));
+    }
+    m_Scan.Clear();
+    m_Scan.AddContour(px.data(), px.size());
+    Composite(c);
+}
+
+void ArtCanvas::Stroke(const std::vector<Vector2>& points, float width, Rgba c, bool closed) {
+    if (points.size() < 2) {
+        return;
+    }
+    m_Scan.Clear();
+    const float w = width * m_Scale;
+    const std::size_t n = points.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        m_Scan.AddSegment(ToPixels(points[i]), ToPixels(points[(i + 1) % n]), w);
+    }
+    for (const Vector2& p : points) {
+        m_Scan.AddCircle(ToPixels(p), w * 0.5f);
+    }
+    Composite(c);
+}
+
+void ArtCanvas::Line(Vector2 a, Vector2 b, float width, Rgba c) { Stroke({a, b}, width, c, false); }
+
+void ArtCanvas::Arc(Vector2 centre, float radius, float fromDeg, float toDeg, float width, Rgba c) {
+    const int n = std::max(2, static_cast<int>(std::abs(toDeg - fromDeg) / 6.0f) + 2);
+    std::vector<Vector2> pts;
+    for (int i = 0; i < n; ++i) {
+        const float t = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n - 1)) *
+                        std::numbers::pi_v<float> / 180.0f;
+        pts.push_back({centre.x + radius * std::sin(t), centre.y + radius * std::cos(t)});
+    }
+    Stroke(pts, width, c, false);
+}
+
+void ArtCanvas::Circles(const std::vector<Vector2>& centres, const std::vector<float>& radii,
+                        Rgba c) {
+    m_Scan.Clear();
+    for (std::size_t i = 0; i < centres.size() && i < radii.size(); ++i) {
+        if (radii[i] > 0.0f) {
+            AddUnitCircle(centres[i], radii[i], false);
+        }
+    }
+    Composite(c);
+}
+
+void ArtCanvas::Light(Vector2 centre, float radius, Rgba c) {
+    const Vector2 p = ToPixels(centre);
+    const float r = radius * m_Scale;
+    const int x0 = std::max(0, static_cast<int>(p.x - r));
+    const int x1 = std::min(m_Width, static_cast<int>(p.x + r) + 1);
+    const int y0 = std::max(0, static_cast<int>(p.y - r));
+    const int y1 = std::min(m_Height, static_cast<int>(p.y + r) + 1);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - p.x) / r;
+            const float dy = (static_cast<float>(y) + 0.5f - p.y) / r;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= 1.0f) {
+                continue;
+            }
+            const float k = (1.0f - d2) * (1.0f - d2) * c.a;
+            float* q = m_Pixels.data() + (static_cast<std::size_t>(y) * m_Width + x) * 4;
+            q[0] += c.r * k;
+            q[1] += c.g * k;
+            q[2] += c.b * k;
+        }
+    }
+}
+
+void ArtCanvas::StampMask(int x, int y, int w, int h, const std::uint8_t* mask, int pitch) {
+    for (int r = 0; r < h; ++r) {
+        const int py = y + r;
+        if (py < 0 || py >= m_Height) {
+            continue;
+        }
+        for (int col = 0; col < w; ++col) {
+            const int px = x + col;
+            if (px < 0 || px >= m_Width) {
+                continue;
+            }
+            const float a = static_cast<float>(mask[static_cast<std::size_t>(r) * pitch + col]) / 255.0f;
+            if (a <= 0.0f) {
+                continue;
+            }
+            float* q = m_Pixels.data() + (static_cast<std::size_t>(py) * m_Width + px) * 4;
+            const float k = 1.0f - a;
+            q[0] = a + q[0] * k;
+            q[1] = a + q[1] * k;
+            q[2] = a + q[2] * k;
+            q[3] = a + q[3] * k;
+        }
+    }
+}
+
+PremulImage ArtCanvas::Bake(float glowPx, float glowGain) const {
+    std::vector<float> glow = m_Pixels;
+    const int r = std::max(1, static_cast<int>(std::lround(glowPx * 0.55f)));
+    if (glowGain > 0.0f) {
+        BoxBlur(glow, m_Width, m_Height, r, true);
+        BoxBlur(glow, m_Width, m_Height, r, false);
+    }
+    PremulImage out;
+    out.Resize(m_Width, m_Height);
+    out.pivotX = m_Centre.x;
+    out.pivotY = m_Centre.y;
+    for (std::size_t i = 0, n = static_cast<std::size_t>(m_Width) * m_Height; i < n; ++i) {
+        const float* p = m_Pixels.data() + i * 4;
+        const float* g = glow.data() + i * 4;
+        const float a = std::clamp(p[3], 0.0f, 1.0f);
+        const float k = glowGain > 0.0f ? glowGain * (1.0f - a * 0.85f) : 0.0f;
+        auto byte = [](float v) {
+            return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        const std::uint32_t cr = byte(p[0] + g[0] * k);
+        const std::uint32_t cg = byte(p[1] + g[1] * k);
+        const std::uint32_t cb = byte(p[2] + g[2] * k);
+        const std::uint32_t ca = byte(a);
+        // The faintest halo is dropped so rows keep empty margins the blit can skip.
+        if (ca == 0 && std::max({cr, cg, cb}) <= 2) {
+            out.pixels[i] = 0;
+            continue;
+        }
+        out.pixels[i] = cr | (cg << 8) | (cb << 16) | (ca << 24);
+    }
+    out.ComputeSpans();
+    return out;
+}
+
+}  // namespace engine

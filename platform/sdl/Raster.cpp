@@ -1,0 +1,429 @@
+#include "platform/sdl/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+std::uint32_t OverPixel(std::uint32_t d, std::uint32_t s, std::uint32_t a256) {
+    const std::uint32_t inv = 256 - a256;
+    const std::uint32_t rb = ((((s & 0xFF00FFu) * a256) + ((d & 0xFF00FFu) * inv)) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = ((((s & 0xFF00u) * a256) + ((d & 0xFF00u) * inv)) >> 8) & 0xFF00u;
+    return rb | g | kOpaque;
+}
+
+std::uint32_t AddPixel(std::uint32_t d, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    const std::uint32_t nr = std::min<std::uint32_t>(255, (d & 0xFF) + r);
+    const std::uint32_t ng = std::min<std::uint32_t>(255, ((d >> 8) & 0xFF) + g);
+    const std::uint32_t nb = std::min<std::uint32_t>(255, ((d >> 16) & 0xFF) + b);
+    return nr | (ng << 8) | (nb << 16) | kOpaque;
+}
+
+/// Premultiplied over: d = s + d * (1 - sa), with s tinted by per-channel multipliers.
+std::uint32_t PremulPixel(std::uint32_t d, std::uint32_t s, const std::uint32_t m[4]) {
+    const std::uint32_t sr = ((s & 0xFF) * m[0]) >> 8;
+    const std::uint32_t sg = (((s >> 8) & 0xFF) * m[1]) >> 8;
+    const std::uint32_t sb = (((s >> 16) & 0xFF) * m[2]) >> 8;
+    const std::uint32_t sa = ((s >> 24) * m[3]) >> 8;
+    const std::uint32_t inv = 255 - std::min<std::uint32_t>(sa, 255);
+    auto div255 = [](std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
+    const std::uint32_t r = std::min<std::uint32_t>(255, sr + div255((d & 0xFF) * inv));
+    const std::uint32_t g = std::min<std::uint32_t>(255, sg + div255(((d >> 8) & 0xFF) * inv));
+    const std::uint32_t b = std::min<std::uint32_t>(255, sb + div255(((d >> 16) & 0xFF) * inv));
+    return r | (g << 8) | (b << 16) | kOpaque;
+}
+
+void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint32_t m[4],
+               bool identity) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i mul =
+        _mm_set_epi16(static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]),
+                      static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
+                      static_cast<short>(m[1]), static_cast<short>(m[0]));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(sv, zero)) == 0xFFFF) {
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i slo = _mm_unpacklo_epi8(sv, zero);
+        __m128i shi = _mm_unpackhi_epi8(sv, zero);
+        if (!identity) {
+            slo = _mm_srli_epi16(_mm_mullo_epi16(slo, mul), 8);
+            shi = _mm_srli_epi16(_mm_mullo_epi16(shi, mul), 8);
+        }
+        const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
+        const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
+        __m128i dlo = _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(c255, alo));
+        __m128i dhi = _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(c255, ahi));
+        dlo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dlo, one), _mm_srli_epi16(dlo, 8)), 8);
+        dhi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dhi, one), _mm_srli_epi16(dhi, 8)), 8);
+        const __m128i out =
+            _mm_packus_epi16(_mm_add_epi16(dlo, slo), _mm_add_epi16(dhi, shi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
+    }
+#endif
+    (void)identity;
+    for (; i < n; ++i) {
+        if (s[i] != 0) {
+            d[i] = PremulPixel(d[i], s[i], m);
+        }
+    }
+}
+
+void Multipliers(ImageTint t, std::uint32_t m[4]) {
+    m[0] = (static_cast<std::uint32_t>(t.r) * t.a) >> 8;
+    m[1] = (static_cast<std::uint32_t>(t.g) * t.a) >> 8;
+    m[2] = (static_cast<std::uint32_t>(t.b) * t.a) >> 8;
+    m[3] = t.a;
+}
+
+}  // namespace
+
+ImageTint ImageTint::From(Rgba c) {
+    auto q = [](float v) {
+        return static_cast<std::uint16_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f);
+    };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+Raster::Raster(PixelBuffer& target) : m_Target(target) { ResetClip(); }
+
+void Raster::SetClip(int x0, int y0, int x1, int y1) {
+    m_Clip.x0 = std::clamp(x0, 0, m_Target.Width());
+    m_Clip.y0 = std::clamp(y0, 0, m_Target.Height());
+    m_Clip.x1 = std::clamp(x1, m_Clip.x0, m_Target.Width());
+    m_Clip.y1 = std::clamp(y1, m_Clip.y0, m_Target.Height());
+}
+
+void Raster::ResetClip() { m_Clip = {0, 0, m_Target.Width(), m_Target.Height()}; }
+
+void Raster::Clear(Rgba c) { m_Target.Fill(PixelBuffer::Pack(c.WithAlpha(1.0f))); }
+
+void Raster::Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode) {
+    if (y < m_Clip.y0 || y >= m_Clip.y1 || alpha256 <= 0) {
+        return;
+    }
+    x0 = std::max(x0, m_Clip.x0);
+    x1 = std::min(x1, m_Clip.x1);
+    if (x0 >= x1) {
+        return;
+    }
+    std::uint32_t* row = m_Target.Row(y);
+    alpha256 = std::min(alpha256, 256);
+    if (mode == BlendMode::Alpha) {
+        if (alpha256 == 256) {
+            std::fill(row + x0, row + x1, rgb | kOpaque);
+            return;
+        }
+        for (int x = x0; x < x1; ++x) {
+            row[x] = OverPixel(row[x], rgb, static_cast<std::uint32_t>(alpha256));
+        }
+        return;
+    }
+    const std::uint32_t r = ((rgb & 0xFF) * alpha256) >> 8;
+    const std::uint32_t g = (((rgb >> 8) & 0xFF) * alpha256) >> 8;
+    const std::uint32_t b = (((rgb >> 16) & 0xFF) * alpha256) >> 8;
+    if ((r | g | b) == 0) {
+        return;
+    }
+    for (int x = x0; x < x1; ++x) {
+        row[x] = AddPixel(row[x], r, g, b);
+    }
+}
+
+void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c, BlendMode mode) {
+    if (y < m_Clip.y0 || y >= m_Clip.y1) {
+        return;
+    }
+    const int from = std::max(x0, m_Clip.x0);
+    const int to = std::min(x1, m_Clip.x1);
+    const std::uint32_t rgb = PixelBuffer::Pack(c.WithAlpha(0.0f));
+    const float scale = std::clamp(c.a, 0.0f, 1.0f) * 256.0f;
+    std::uint32_t* row = m_Target.Row(y);
+    const std::uint32_t r = rgb & 0xFF;
+    const std::uint32_t g = (rgb >> 8) & 0xFF;
+    const std::uint32_t b = (rgb >> 16) & 0xFF;
+    for (int x = from; x < to; ++x) {
+        const auto a = static_cast<std::uint32_t>(coverage[x - x0] * scale + 0.5f);
+        if (a == 0) {
+            continue;
+        }
+        if (mode == BlendMode::Alpha) {
+            row[x] = a >= 256 ? (rgb | kOpaque) : OverPixel(row[x], rgb, a);
+        } else {
+            row[x] = AddPixel(row[x], (r * a) >> 8, (g * a) >> 8, (b * a) >> 8);
+        }
+    }
+}
+
+void Raster::FillRect(float x0, float y0, float x1, float y1, Rgba c, BlendMode mode) {
+    FillRectGradient(x0, y0, x1, y1, c, c, true, mode);
+}
+
+void Raster::FillRectGradient(float x0, float y0, float x1, float y1, Rgba from, Rgba to,
+                              bool vertical, BlendMode mode) {
+    if (!(x1 > x0) || !(y1 > y0)) {
+        return;
+    }
+    const int iy0 = std::max(m_Clip.y0, static_cast<int>(std::floor(y0)));
+    const int iy1 = std::min(m_Clip.y1, static_cast<int>(std::ceil(y1)));
+    const int ix0 = std::max(m_Clip.x0, static_cast<int>(std::floor(x0)));
+    const int ix1 = std::min(m_Clip.x1, static_cast<int>(std::ceil(x1)));
+    if (iy0 >= iy1 || ix0 >= ix1) {
+        return;
+    }
+    auto overlap = [](int p, float lo, float hi) {
+        return std::clamp(std::min(static_cast<float>(p + 1), hi) - std::max(static_cast<float>(p), lo),
+                          0.0f, 1.0f);
+    };
+    const bool flat = !vertical || (from.r == to.r && from.g == to.g && from.b == to.b && from.a == to.a);
+    for (int y = iy0; y < iy1; ++y) {
+        const float cy = overlap(y, y0, y1);
+        if (vertical || flat) {
+            const float t = std::clamp((static_cast<float>(y) + 0.5f - y0) / (y1 - y0), 0.0f, 1.0f);
+            const Rgba c = flat ? from : Mix(from, to, t);
+            const std::uint32_t rgb = PixelBuffer::Pack(c.WithAlpha(0.0f));
+            const float a = std::clamp(c.a, 0.0f, 1.0f) * 256.0f * cy;
+            // Edge columns get their partial coverage; the inside is one span.
+            const float cl = overlap(ix0, x0, x1);
+            const float cr = overlap(ix1 - 1, x0, x1);
+            if (ix1 - ix0 == 1) {
+                Span(y, ix0, ix1, rgb, static_cast<int>(a * std::min(cl, cr) + 0.5f), mode);
+                continue;
+            }
+            Span(y, ix0, ix0 + 1, rgb, static_cast<int>(a * cl + 0.5f), mode);
+            Span(y, ix0 + 1, ix1 - 1, rgb, static_cast<int>(a + 0.5f), mode);
+            Span(y, ix1 - 1, ix1, rgb, static_cast<int>(a * cr + 0.5f), mode);
+            continue;
+        }
+        for (int x = ix0; x < ix1; ++x) {
+            const float t = std::clamp((static_cast<float>(x) + 0.5f - x0) / (x1 - x0), 0.0f, 1.0f);
+            const Rgba c = Mix(from, to, t);
+            const float a = std::clamp(c.a, 0.0f, 1.0f) * 256.0f * cy * overlap(x, x0, x1);
+            Span(y, x, x + 1, PixelBuffer::Pack(c.WithAlpha(0.0f)), static_cast<int>(a + 0.5f), mode);
+        }
+    }
+}
+
+void Raster::Fill(ScanConverter& shape, Rgba c, BlendMode mode, FillRule rule) {
+    if (c.a <= 0.0f) {
+        return;
+    }
+    shape.Rasterize(m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule,
+                    [&](int y, int x0, int x1, const float* cov) {
+                        BlendCoverage(y, x0, x1, cov, c, mode);
+                    });
+}
+
+void Raster::FillCircle(Vector2 centre, float radius, Rgba c, BlendMode mode) {
+    m_Scan.Clear();
+    m_Scan.AddCircle(centre, radius);
+    Fill(m_Scan, c, mode);
+}
+
+void Raster::Ring(Vector2 centre, float radius, float width, Rgba c, BlendMode mode) {
+    const float outer = radius + width * 0.5f;
+    const float inner = radius - width * 0.5f;
+    m_Scan.Clear();
+    m_Scan.AddCircle(centre, outer);
+    if (inner > 0.0f) {
+        m_Scan.AddCircle(centre, inner, true);
+    }
+    Fill(m_Scan, c, mode);
+}
+
+void Raster::FillPolygon(const Vector2* points, std::size_t count, Rgba c, BlendMode mode,
+                         FillRule rule) {
+    m_Scan.Clear();
+    m_Scan.AddContour(points, count);
+    Fill(m_Scan, c, mode, rule);
+}
+
+void Raster::Line(Vector2 a, Vector2 b, float width, Rgba c, BlendMode mode, bool roundCaps) {
+    m_Scan.Clear();
+    m_Scan.AddSegment(a, b, width);
+    if (roundCaps) {
+        m_Scan.AddCircle(a, width * 0.5f);
+        m_Scan.AddCircle(b, width * 0.5f);
+    }
+    Fill(m_Scan, c, mode);
+}
+
+void Raster::Polyline(const Vector2* points, std::size_t count, float width, Rgba c,
+                      BlendMode mode, bool closed) {
+    if (count < 2) {
+        return;
+    }
+    m_Scan.Clear();
+    const std::size_t segments = closed ? count : count - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        m_Scan.AddSegment(points[i], points[(i + 1) % count], width);
+    }
+    // Round joins keep corners whole; nonzero filling unites the overlaps.
+    for (std::size_t i = 0; i < count; ++i) {
+        m_Scan.AddCircle(points[i], width * 0.5f);
+    }
+    Fill(m_Scan, c, mode);
+}
+
+void Raster::Blit(const PremulImage& image, int x, int y, ImageTint tint) {
+    if (image.Empty() || tint.a == 0) {
+        return;
+    }
+    std::uint32_t m[4];
+    Multipliers(tint, m);
+    const bool identity = tint.IsIdentity();
+    const int rowFrom = std::max(0, m_Clip.y0 - y);
+    const int rowTo = std::min(image.height, m_Clip.y1 - y);
+    for (int r = rowFrom; r < rowTo; ++r) {
+        const int a = std::max<int>(image.spanBegin[static_cast<std::size_t>(r)], m_Clip.x0 - x);
+        const int b = std::min<int>(image.spanEnd[static_cast<std::size_t>(r)], m_Clip.x1 - x);
+        if (a >= b) {
+            continue;
+        }
+        PremulRow(m_Target.Row(y + r) + x + a,
+                  image.pixels.data() + static_cast<std::size_t>(r) * image.width + a, b - a, m,
+                  identity);
+    }
+}
+
+void Raster::BlitAt(const PremulImage& image, Vector2 at, ImageTint tint) {
+    Blit(image, static_cast<int>(std::lround(at.x - image.pivotX)),
+         static_cast<int>(std::lround(at.y - image.pivotY)), tint);
+}
+
+void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians, float scale,
+                             ImageTint tint) {
+    if (image.Empty() || tint.a == 0 || !(scale > 1e-3f)) {
+        return;
+    }
+    std::uint32_t m[4];
+    Multipliers(tint, m);
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    // Screen rotation is counter-clockwise with y up, so with y down it turns the other way.
+    auto forward = [&](float u, float v) {
+        const float dx = (u - image.pivotX) * scale;
+        const float dy = (v - image.pivotY) * scale;
+        return Vector2{at.x + dx * c + dy * s, at.y - dx * s + dy * c};
+    };
+    const Vector2 corners[4] = {forward(0, 0), forward(static_cast<float>(image.width), 0),
+                                forward(0, static_cast<float>(image.height)),
+                                forward(static_cast<float>(image.width),
+                                        static_cast<float>(image.height))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vector2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int x0 = std::max(m_Clip.x0, static_cast<int>(std::floor(minX)));
+    const int x1 = std::min(m_Clip.x1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(m_Clip.y0, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(m_Clip.y1, static_cast<int>(std::ceil(maxY)));
+    const float inv = 1.0f / scale;
+    const float w = static_cast<float>(image.width);
+    const float h = static_cast<float>(image.height);
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = m_Target.Row(y);
+        const float dy = static_cast<float>(y) + 0.5f - at.y;
+        for (int x = x0; x < x1; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - at.x;
+            const float u = (dx * c - dy * s) * inv + image.pivotX - 0.5f;
+            const float v = (dx * s + dy * c) * inv + image.pivotY - 0.5f;
+            if (u < -1.0f || v < -1.0f || u >= w || v >= h) {
+                continue;
+            }
+            const int iu = static_cast<int>(std::floor(u));
+            const int iv = static_cast<int>(std::floor(v));
+            const float fu = u - static_cast<float>(iu);
+            const float fv = v - static_cast<float>(iv);
+            float acc[4] = {0, 0, 0, 0};
+            const float wts[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+            const int us[4] = {iu, iu + 1, iu, iu + 1};
+            const int vs[4] = {iv, iv, iv + 1, iv + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (us[k] < 0 || vs[k] < 0 || us[k] >= image.width || vs[k] >= image.height) {
+                    continue;
+                }
+                const std::uint32_t p =
+                    image.pixels[static_cast<std::size_t>(vs[k]) * image.width + us[k]];
+                acc[0] += wts[k] * static_cast<float>(p & 0xFF);
+                acc[1] += wts[k] * static_cast<float>((p >> 8) & 0xFF);
+                acc[2] += wts[k] * static_cast<float>((p >> 16) & 0xFF);
+                acc[3] += wts[k] * static_cast<float>(p >> 24);
+            }
+            const auto sp = static_cast<std::uint32_t>(acc[0] + 0.5f) |
+                            (static_cast<std::uint32_t>(acc[1] + 0.5f) << 8) |
+                            (static_cast<std::uint32_t>(acc[2] + 0.5f) << 16) |
+                            (static_cast<std::uint32_t>(acc[3] + 0.5f) << 24);
+            if (sp != 0) {
+                row[x] = PremulPixel(row[x], sp, m);
+            }
+        }
+    }
+}
+
+void Raster::BlitRadial(const PremulImage& image, Vector2 at, Vector2 centre, float fraction,
+                        bool clockwise, ImageTint tint) {
+    if (fraction >= 1.0f) {
+        BlitAt(image, at, tint);
+        return;
+    }
+    if (!(fraction > 0.0f) || image.Empty()) {
+        return;
+    }
+    std::uint32_t m[4];
+    Multipliers(tint, m);
+    const int ox = static_cast<int>(std::lround(at.x - image.pivotX));
+    const int oy = static_cast<int>(std::lround(at.y - image.pivotY));
+    const float sweep = fraction * 2.0f * std::numbers::pi_v<float>;
+    for (int r = 0; r < image.height; ++r) {
+        const int y = oy + r;
+        if (y < m_Clip.y0 || y >= m_Clip.y1) {
+            continue;
+        }
+        std::uint32_t* row = m_Target.Row(y);
+        const float dy = static_cast<float>(y) + 0.5f - centre.y;
+        for (int c = image.spanBegin[static_cast<std::size_t>(r)];
+             c < image.spanEnd[static_cast<std::size_t>(r)]; ++c) {
+            const int x = ox + c;
+            if (x < m_Clip.x0 || x >= m_Clip.x1) {
+                continue;
+            }
+            const float dx = static_cast<float>(x) + 0.5f - centre.x;
+            // Angle from 12 o'clock, clockwise on screen.
+            float ang = std::atan2(dx, -dy);
+            if (ang < 0.0f) {
+                ang += 2.0f * std::numbers::pi_v<float>;
+            }
+            if (!clockwise) {
+                ang = 2.0f * std::numbers::pi_v<float> - ang;
+            }
+            if (ang > sweep) {
+                continue;
+            }
+            const std::uint32_t p = image.pixels[static_cast<std::size_t>(r) * image.width + c];
+            if (p != 0) {
+                row[x] = PremulPixel(row[x], p, m);
+            }
+        }
+    }
+}
+
+}  // namespace engine

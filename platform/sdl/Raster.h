@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/math/Vector2.h"
+#include "platform/sdl/PixelBuffer.h"
+#include "platform/sdl/PremulImage.h"
+#include "platform/sdl/Rgba.h"
+#include "platform/sdl/ScanConverter.h"
+
+#include <cstdint>
+
+namespace engine {
+
+enum class BlendMode {
+    Alpha,  ///< paints over what is beneath
+    Add,    ///< adds light (halos, sparks, trails)
+};
+
+/// Per-channel multipliers for a blit, 256 = unchanged.
+struct ImageTint {
+    std::uint16_t r = 256, g = 256, b = 256, a = 256;
+
+    static ImageTint From(Rgba c);
+    bool IsIdentity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+    bool IsInvisible() const { return a == 0 || (r == 0 && g == 0 && b == 0 && a == 0); }
+};
+
+/// Drawing primitives on a PixelBuffer, all anti-aliased and clipped. Coordinates are
+/// buffer pixels: origin top left, y down, pixel centres at +0.5.
+class Raster {
+public:
+    explicit Raster(PixelBuffer& target);
+
+    PixelBuffer& Target() { return m_Target; }
+
+    struct Clip {
+        int x0, y0, x1, y1;
+    };
+    /// Limits drawing to [x0, x1) x [y0, y1) (inside the buffer).
+    void SetClip(int x0, int y0, int x1, int y1);
+    void ResetClip();
+    Clip GetClip() const { return m_Clip; }
+
+    void Clear(Rgba c);
+    void FillRect(float x0, float y0, float x1, float y1, Rgba c, BlendMode mode = BlendMode::Alpha);
+    /// A rectangle shading from `from` to `to`, top to bottom or left to right.
+    void FillRectGradient(float x0, float y0, float x1, float y1, Rgba from, Rgba to, bool vertical,
+                          BlendMode mode = BlendMode::Alpha);
+    void FillCircle(Vector2 centre, float radius, Rgba c, BlendMode mode = BlendMode::Alpha);
+    /// An outlined circle: a band of `width` centred on `radius`.
+    void Ring(Vector2 centre, float radius, float width, Rgba c, BlendMode mode = BlendMode::Alpha);
+    /// Any simple polygon, convex or not.
+    void FillPolygon(const Vector2* points, std::size_t count, Rgba c,
+                     BlendMode mode = BlendMode::Alpha, FillRule rule = FillRule::NonZero);
+    /// Fills whatever contours the converter holds (several shapes as one, no double blending).
+    void Fill(ScanConverter& shape, Rgba c, BlendMode mode = BlendMode::Alpha,
+              FillRule rule = FillRule::NonZero);
+    void Line(Vector2 a, Vector2 b, float width, Rgba c, BlendMode mode = BlendMode::Alpha,
+              bool roundCaps = true);
+    void Polyline(const Vector2* points, std::size_t count, float width, Rgba c,
+                  BlendMode mode = BlendMode::Alpha, bool closed = false);
+
+    /// Draws a premultiplied image with its top-left corner at x, y.
+    void Blit(const PremulImage& image, int x, int y, ImageTint tint = {});
+    /// Draws an image with its pivot at `at`.
+    void BlitAt(const PremulImage& image, Vector2 at, ImageTint tint = {});
+    /// Draws an image turned by `radians` (counter-clockwise on screen) and scaled about its
+    /// pivot, sampling bilinearly; for pictures too big to keep turned copies of.
+    void BlitTransformed(const PremulImage& image, Vector2 at, float radians, float scale,
+                         ImageTint tint = {});
+    /// Blits only the pixels whose direction from `centre` lies within the clockwise sweep of
+    /// `fraction` of a turn starting at 12 o'clock (a radial fill).
+    void BlitRadial(const PremulImage& image, Vector2 at, Vector2 centre, float fraction,
+                    bool clockwise, ImageTint tint = {});
+
+    /// Blends one row of coverage (from a ScanConverter) in colour c.
+    void BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c, BlendMode mode);
+
+private:
+    void Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode);
+
+    PixelBuffer& m_Target;
+    Clip m_Clip;
+    ScanConverter m_Scan;
+};
+
+}  // namespace engine

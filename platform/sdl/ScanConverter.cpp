@@ -1,0 +1,178 @@
+#include "platform/sdl/ScanConverter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+void ScanConverter::Clear() {
+    m_Edges.clear();
+    m_HasBounds = false;
+}
+
+void ScanConverter::AddContour(const Vector2* points, std::size_t count) {
+    if (count < 3) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Vector2 a = points[i];
+        Vector2 b = points[(i + 1) % count];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) ||
+            !std::isfinite(b.y)) {
+            continue;
+        }
+        if (!m_HasBounds) {
+            m_HasBounds = true;
+            m_MinX = m_MaxX = a.x;
+            m_MinY = m_MaxY = a.y;
+        }
+        m_MinX = std::min({m_MinX, a.x, b.x});
+        m_MaxX = std::max({m_MaxX, a.x, b.x});
+        m_MinY = std::min({m_MinY, a.y, b.y});
+        m_MaxY = std::max({m_MaxY, a.y, b.y});
+        if (a.y == b.y) {
+            continue;
+        }
+        int winding = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            winding = -1;
+        }
+        m_Edges.push_back({a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y), winding});
+    }
+}
+
+int ScanConverter::CircleSegments(float radius) {
+    if (!(radius > 0.5f)) {
+        return 8;
+    }
+    const float step = std::acos(std::max(0.0f, 1.0f - 0.1f / radius));
+    return std::clamp(static_cast<int>(std::ceil(std::numbers::pi_v<float> / step)), 8, 512);
+}
+
+void ScanConverter::AddCircle(Vector2 centre, float radius, bool reversed) {
+    if (!(radius > 0.0f)) {
+        return;
+    }
+    const int n = CircleSegments(radius);
+    m_Scratch.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(reversed ? n - i : i) /
+                        static_cast<float>(n);
+        m_Scratch[static_cast<std::size_t>(i)] = {centre.x + radius * std::cos(t),
+                                                  centre.y + radius * std::sin(t)};
+    }
+    AddContour(m_Scratch.data(), m_Scratch.size());
+}
+
+void ScanConverter::AddSegment(Vector2 a, Vector2 b, float width) {
+    Vector2 d = b - a;
+    const float len = d.Magnitude();
+    if (len < 1e-4f || !(width > 0.0f)) {
+        return;
+    }
+    const Vector2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+    // Same turning sense as AddCircle, so nonzero filling unites strokes and round joins.
+    const Vector2 quad[4] = {a - n, b - n, b + n, a + n};
+    AddContour(quad, 4);
+}
+
+void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule,
+                              const RowFn& fn, int subSamples) {
+    if (m_Edges.empty() || subSamples < 1) {
+        return;
+    }
+    const int yBegin = std::max(clipY0, static_cast<int>(std::floor(m_MinY)));
+    const int yEnd = std::min(clipY1, static_cast<int>(std::floor(m_MaxY)) + 1);
+    const int xBegin = std::max(clipX0, static_cast<int>(std::floor(m_MinX)));
+    const int xEnd = std::min(clipX1, static_cast<int>(std::floor(m_MaxX)) + 1);
+    if (yBegin >= yEnd || xBegin >= xEnd) {
+        return;
+    }
+    const int width = xEnd - xBegin;
+    m_Coverage.assign(static_cast<std::size_t>(width) + 2, 0.0f);
+    m_Runs.assign(static_cast<std::size_t>(width) + 2, 0.0f);
+
+    std::sort(m_Edges.begin(), m_Edges.end(),
+              [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    std::size_t next = 0;
+    m_Active.clear();
+    const float weight = 1.0f / static_cast<float>(subSamples);
+    const float fx0 = static_cast<float>(xBegin);
+    const float fx1 = static_cast<float>(xEnd);
+
+    for (int y = yBegin; y < yEnd; ++y) {
+        const float rowTop = static_cast<float>(y);
+        while (next < m_Edges.size() && m_Edges[next].y0 < rowTop + 1.0f) {
+            m_Active.push_back(static_cast<int>(next++));
+        }
+        std::erase_if(m_Active, [&](int i) { return m_Edges[i].y1 <= rowTop; });
+        if (m_Active.empty()) {
+            if (next >= m_Edges.size()) {
+                break;
+            }
+            continue;
+        }
+        int touchedLo = width;
+        int touchedHi = -1;
+        for (int s = 0; s < subSamples; ++s) {
+            const float sy = rowTop + (static_cast<float>(s) + 0.5f) * weight;
+            m_Crossings.clear();
+            for (int i : m_Active) {
+                const Edge& e = m_Edges[static_cast<std::size_t>(i)];
+                if (sy >= e.y0 && sy < e.y1) {
+                    m_Crossings.emplace_back(e.x0 + (sy - e.y0) * e.dxdy, e.winding);
+                }
+            }
+            if (m_Crossings.size() < 2) {
+                continue;
+            }
+            std::sort(m_Crossings.begin(), m_Crossings.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            int winding = 0;
+            for (std::size_t c = 0; c + 1 < m_Crossings.size(); ++c) {
+                winding += m_Crossings[c].second;
+                const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
+                if (!inside) {
+                    continue;
+                }
+                const float xa = std::clamp(m_Crossings[c].first, fx0, fx1);
+                const float xb = std::clamp(m_Crossings[c + 1].first, fx0, fx1);
+                if (xb <= xa) {
+                    continue;
+                }
+                const int ia = static_cast<int>(xa) - xBegin;
+                const int ib = static_cast<int>(xb) - xBegin;
+                touchedLo = std::min(touchedLo, ia);
+                touchedHi = std::max(touchedHi, std::min(ib, width - 1));
+                if (ia == ib) {
+                    m_Coverage[static_cast<std::size_t>(ia)] += (xb - xa) * weight;
+                } else {
+                    m_Coverage[static_cast<std::size_t>(ia)] +=
+                        (static_cast<float>(ia + xBegin + 1) - xa) * weight;
+                    m_Runs[static_cast<std::size_t>(ia) + 1] += weight;
+                    m_Runs[static_cast<std::size_t>(ib)] -= weight;
+                    m_Coverage[static_cast<std::size_t>(ib)] +=
+                        (xb - static_cast<float>(ib + xBegin)) * weight;
+                }
+            }
+        }
+        if (touchedHi < touchedLo) {
+            continue;
+        }
+        float run = 0.0f;
+        for (int i = touchedLo; i <= touchedHi; ++i) {
+            run += m_Runs[static_cast<std::size_t>(i)];
+            m_Runs[static_cast<std::size_t>(i)] = 0.0f;
+            m_Coverage[static_cast<std::size_t>(i)] =
+                std::clamp(m_Coverage[static_cast<std::size_t>(i)] + run, 0.0f, 1.0f);
+        }
+        m_Runs[static_cast<std::size_t>(touchedHi) + 1] = 0.0f;
+        m_Coverage[static_cast<std::size_t>(width)] = 0.0f;
+        fn(y, xBegin + touchedLo, xBegin + touchedHi + 1, m_Coverage.data() + touchedLo);
+        std::fill(m_Coverage.begin() + touchedLo, m_Coverage.begin() + touchedHi + 1, 0.0f);
+    }
+}
+
+}  // namespace engine

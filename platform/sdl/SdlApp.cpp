@@ -1,0 +1,275 @@
+#include "platform/sdl/SdlApp.h"
+
+#include "platform/camera/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SoftwareRenderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+/// Smoothed timings for the frame counter.
+struct FrameTimes {
+    double frame = 0.0;
+    double update = 0.0;
+    double render = 0.0;
+    void Add(double& slot, double seconds) { slot = slot == 0.0 ? seconds : slot * 0.9 + seconds * 0.1; }
+};
+
+std::vector<std::string> StatsLines(const FrameTimes& t, Engine& engine, const SoftwareRenderer& r) {
+    char line[160];
+    std::vector<std::string> out;
+    std::snprintf(line, sizeof line, "frame %.2f ms  (%.0f fps)", t.frame * 1000.0,
+                  t.frame > 0.0 ? 1.0 / t.frame : 0.0);
+    out.emplace_back(line);
+    std::snprintf(line, sizeof line, "update %.2f ms  render %.2f ms", t.update * 1000.0,
+                  t.render * 1000.0);
+    out.emplace_back(line);
+    int active = 0;
+    int total = 0;
+    std::size_t components = 0;
+    if (Scene* s = engine.ActiveScene()) {
+        for (const auto& o : s->Objects()) {
+            ++total;
+            active += o->ActiveInHierarchy() ? 1 : 0;
+        }
+        components = s->ComponentCount();
+    }
+    std::snprintf(line, sizeof line, "objects %d active / %d  components %zu", active, total, components);
+    out.emplace_back(line);
+    const RenderStats& rs = r.Stats();
+    std::snprintf(line, sizeof line, "sprites %d  particles %d  trails %d  ui %d", rs.sprites,
+                  rs.particles, rs.trails, rs.graphics);
+    out.emplace_back(line);
+    std::snprintf(line, sizeof line, "sprite cache %zu pictures, %.1f MB", rs.spriteCacheCount,
+                  static_cast<double>(rs.spriteCacheBytes) / (1024.0 * 1024.0));
+    out.emplace_back(line);
+    return out;
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    ~Window() {
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+    }
+};
+
+int StartHeight(int requested) {
+    if (requested > 0) {
+        return requested;
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) {
+        return std::min(1280, usable.h * 88 / 100);
+    }
+    return 960;
+}
+
+}  // namespace
+
+void RequestWindowQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks& hooks) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "dashfall: cannot open a window (%s); run with --headless to play without one\n",
+                     SDL_GetError());
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    int exitCode = 0;
+    {
+        Window w;
+        const int height = StartHeight(options.windowHeight);
+        const int width = std::max(1, height * Screen::kWidth / Screen::kHeight);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!w.window) {
+            std::fprintf(stderr, "dashfall: cannot open a window (%s); run with --headless to play without one\n",
+                         SDL_GetError());
+            exitCode = 2;
+        } else {
+            const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+            if (!w.renderer) {
+                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (w.renderer) {
+                w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
+                                              Screen::kHeight);
+            }
+            if (!w.renderer || !w.texture) {
+                std::fprintf(stderr, "dashfall: cannot draw into the window (%s); run with --headless to play without one\n",
+                             SDL_GetError());
+                exitCode = 2;
+            }
+        }
+        if (exitCode == 0) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(w.renderer, &info);
+            // Without a synchronised present the loop paces itself at 60 Hz.
+            const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            SoftwareRenderer soft;
+            SdlInput input;
+            FrameTimes times;
+            bool showStats = options.showStats;
+            bool fullscreen = options.fullscreen;
+            bool minimised = false;
+            bool running = true;
+            std::int64_t frames = 0;
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            double delta = 1.0 / 60.0;
+
+            while (running) {
+                bool shoot = false;
+                int winW = 1;
+                int winH = 1;
+                SDL_GetWindowSize(w.window, &winW, &winH);
+                Letterbox inputBox = Letterbox::Fit(winW, winH, Screen::kWidth, Screen::kHeight);
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    switch (e.type) {
+                        case SDL_QUIT:
+                            running = false;
+                            break;
+                        case SDL_WINDOWEVENT:
+                            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                                input.ReleaseAll(engine.InputRaw());
+                                if (hooks.onFocusLost) {
+                                    hooks.onFocusLost();
+                                }
+                            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                                if (hooks.onFocusGained) {
+                                    hooks.onFocusGained();
+                                }
+                            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                                minimised = true;
+                            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                       e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                       e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                                minimised = false;
+                            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                                SDL_GetWindowSize(w.window, &winW, &winH);
+                                inputBox = Letterbox::Fit(winW, winH, Screen::kWidth, Screen::kHeight);
+                            }
+                            break;
+                        case SDL_KEYDOWN:
+                            if (!e.key.repeat) {
+                                if (e.key.keysym.sym == SDLK_F11) {
+                                    fullscreen = !fullscreen;
+                                    SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                                } else if (e.key.keysym.sym == SDLK_F12) {
+                                    shoot = true;
+                                } else if (e.key.keysym.sym == SDLK_F3) {
+                                    showStats = !showStats;
+                                }
+                            }
+                            input.Handle(e, engine.InputRaw(), inputBox, winW, winH);
+                            break;
+                        default:
+                            input.Handle(e, engine.InputRaw(), inputBox, winW, winH);
+                            break;
+                    }
+                }
+                if (!running) {
+                    break;
+                }
+
+                const Uint64 t0 = SDL_GetPerformanceCounter();
+                engine.Tick(delta);
+                const Uint64 t1 = SDL_GetPerformanceCounter();
+                soft.Render(engine.ActiveScene(), hooks.settings ? *hooks.settings : RenderSettings{});
+                if (hooks.onRender) {
+                    hooks.onRender(soft);
+                }
+                if (shoot) {
+                    const std::string path = Screenshot::TimestampedPath(options.screenshotDir);
+                    std::string error;
+                    if (PngWriter::Write(path, soft.Buffer(), &error)) {
+                        std::printf("screenshot saved: %s\n", path.c_str());
+                    } else {
+                        std::fprintf(stderr, "screenshot not saved: %s\n", error.c_str());
+                    }
+                }
+                const Uint64 t2 = SDL_GetPerformanceCounter();
+                times.Add(times.update, static_cast<double>(t1 - t0) / freq);
+                times.Add(times.render, static_cast<double>(t2 - t1) / freq);
+                if (showStats) {
+                    soft.DrawOverlay(StatsLines(times, engine, soft));
+                }
+
+                if (!minimised) {
+                    const PixelBuffer& buf = soft.Buffer();
+                    SDL_UpdateTexture(w.texture, nullptr, buf.Bytes(), buf.Pitch());
+                    int outW = 1;
+                    int outH = 1;
+                    SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+                    const Letterbox box = Letterbox::Fit(outW, outH, Screen::kWidth, Screen::kHeight);
+                    const SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y),
+                                       static_cast<int>(box.width), static_cast<int>(box.height)};
+                    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+                    SDL_RenderClear(w.renderer);
+                    SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
+                    SDL_RenderPresent(w.renderer);
+                }
+                if (hooks.onFrameEnd) {
+                    hooks.onFrameEnd();
+                }
+
+                Uint64 now = SDL_GetPerformanceCounter();
+                if (!paced || minimised) {
+                    const double spent = static_cast<double>(now - last) / freq;
+                    if (spent < 1.0 / 60.0) {
+                        SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+                        now = SDL_GetPerformanceCounter();
+                    }
+                }
+                const double real = static_cast<double>(now - last) / freq;
+                last = now;
+                times.Add(times.frame, real);
+                delta = std::clamp(real, 0.0, options.maxDelta);
+                ++frames;
+                if (options.maxFrames > 0 && frames >= options.maxFrames) {
+                    running = false;
+                }
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "platform/sdl/SdlAudioDevice.h"
+
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// About 11.6 ms at 44100 Hz: short enough for hits to land with the picture.
+constexpr Uint16 kBufferFrames = 512;
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice(Mixer& mixer) : m_Mixer(mixer) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Close();
+}
+
+bool SdlAudioDevice::Open() {
+    if (m_Device != 0) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_Log("audio: no audio system (%s); the game runs silent", SDL_GetError());
+        return false;
+    }
+    m_OwnsSubsystem = true;
+
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = Mixer::kSampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SdlAudioDevice::Callback;
+    wanted.userdata = this;
+    SDL_AudioSpec granted;
+    // No changes allowed: SDL converts to whatever the hardware wants, so the mixer
+    // always sees 44100 Hz stereo float.
+    m_Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, 0);
+    if (m_Device == 0) {
+        SDL_Log("audio: no audio device (%s); the game runs silent", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_OwnsSubsystem = false;
+        return false;
+    }
+    m_BufferFrames = granted.samples;
+    m_Mixer.SetDeviceActive(true);
+    SDL_PauseAudioDevice(m_Device, 0);
+    return true;
+}
+
+void SdlAudioDevice::Close() {
+    if (m_Device != 0) {
+        // Returns only once the callback has finished its last buffer.
+        SDL_CloseAudioDevice(m_Device);
+        m_Device = 0;
+        m_BufferFrames = 0;
+        m_Mixer.SetDeviceActive(false);
+    }
+    if (m_OwnsSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_OwnsSubsystem = false;
+    }
+}
+
+void SDLCALL SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length) {
+    auto* self = static_cast<SdlAudioDevice*>(userdata);
+    const int frames = length / static_cast<int>(2 * sizeof(float));
+    // The buffer is float-aligned: SDL allocates it for this format.
+    self->m_Mixer.Mix(reinterpret_cast<float*>(stream), frames);
+    const int written = frames * static_cast<int>(2 * sizeof(float));
+    if (written < length) {
+        std::memset(stream + written, 0, static_cast<std::size_t>(length - written));
+    }
+}
+
+}  // namespace engine

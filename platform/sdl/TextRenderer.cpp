@@ -1,0 +1,227 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include "platform/sdl/ArtCanvas.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+constexpr int kMinSize = 4;
+constexpr int kMaxSize = 400;
+constexpr std::uint64_t kKeepFrames = 240;
+constexpr std::size_t kKeepCount = 192;
+
+bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+int LineWidth(TTF_Font* font, const std::string& line) {
+    int w = 0;
+    int h = 0;
+    if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
+        return 0;
+    }
+    return w;
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(std::string boldFontPath) : m_BoldPath(std::move(boldFontPath)) {
+    m_RegularPath = m_BoldPath;
+    if (const auto at = m_RegularPath.find("-Bold"); at != std::string::npos) {
+        m_RegularPath.erase(at, 5);
+    }
+    if (!FileExists(m_RegularPath)) {
+        m_RegularPath = m_BoldPath;
+    }
+    m_Initialised = TTF_Init() == 0;
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, font] : m_Fonts) {
+        if (font) {
+            TTF_CloseFont(font);
+        }
+    }
+    if (m_Initialised) {
+        TTF_Quit();
+    }
+}
+
+bool TextRenderer::Available() { return Font(32, true) != nullptr; }
+
+TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
+    if (!m_Initialised) {
+        if (!m_Warned) {
+            std::fprintf(stderr, "text: SDL_ttf did not start (%s); texts are not drawn\n",
+                         TTF_GetError());
+            m_Warned = true;
+        }
+        return nullptr;
+    }
+    pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = m_Fonts.find(key); it != m_Fonts.end()) {
+        return it->second;
+    }
+    const std::string& path = bold ? m_BoldPath : m_RegularPath;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !m_Warned) {
+        std::fprintf(stderr, "text: cannot open font %s (%s); texts are not drawn\n", path.c_str(),
+                     TTF_GetError());
+        m_Warned = true;
+    }
+    if (font) {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    m_Fonts[key] = font;
+    return font;
+}
+
+int TextRenderer::LineHeight(int pixelSize, bool bold) {
+    TTF_Font* font = Font(pixelSize, bold);
+    return font ? TTF_FontLineSkip(font) : pixelSize;
+}
+
+std::vector<std::string> TextRenderer::Lines(std::string_view text, TTF_Font* font, int wrapWidth) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string para(text.substr(start, end - start));
+        if (!para.empty() && para.back() == '\r') {
+            para.pop_back();
+        }
+        if (wrapWidth <= 0 || LineWidth(font, para) <= wrapWidth) {
+            out.push_back(std::move(para));
+        } else {
+            // Greedy word wrap; a single word wider than the box stays whole.
+            std::string line;
+            std::size_t i = 0;
+            while (i < para.size()) {
+                std::size_t j = para.find(' ', i);
+                if (j == std::string::npos) {
+                    j = para.size();
+                }
+                const std::string word = para.substr(i, j - i);
+                const std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && LineWidth(font, candidate) > wrapWidth) {
+                    out.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                i = j + 1;
+            }
+            out.push_back(line);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+void TextRenderer::Measure(std::string_view text, int pixelSize, bool bold, int wrapWidth,
+                           int& width, int& height) {
+    width = 0;
+    height = 0;
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font || text.empty()) {
+        return;
+    }
+    const auto lines = Lines(text, font, wrapWidth);
+    for (const auto& l : lines) {
+        width = std::max(width, LineWidth(font, l));
+    }
+    height = static_cast<int>(lines.size()) * TTF_FontLineSkip(font);
+}
+
+const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bool bold,
+                                        int wrapWidth, TextAlign align, bool glow) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    std::string key(text);
+    key += '\x1f';
+    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
+           static_cast<char>('0' + static_cast<int>(align)) + (glow ? "g" : "-");
+    if (auto it = m_Cache.find(key); it != m_Cache.end()) {
+        it->second.lastFrame = m_Frame;
+        return &it->second.image;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) {
+        return nullptr;
+    }
+    const auto lines = Lines(text, font, wrapWidth);
+    const int skip = TTF_FontLineSkip(font);
+    int blockW = 0;
+    for (const auto& l : lines) {
+        blockW = std::max(blockW, LineWidth(font, l));
+    }
+    const int blockH = static_cast<int>(lines.size()) * skip;
+    if (blockW <= 0 || blockH <= 0) {
+        return nullptr;
+    }
+    const float glowPx = glow ? std::max(2.0f, static_cast<float>(pixelSize) * 0.16f) : 0.0f;
+    const int margin = glow ? static_cast<int>(std::ceil(glowPx * 2.2f)) + 1 : 1;
+    ArtCanvas canvas(blockW + 2 * margin, blockH + 2 * margin);
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<std::uint8_t> mask;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) {
+            continue;
+        }
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
+        if (!s) {
+            continue;
+        }
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!argb) {
+            continue;
+        }
+        SDL_LockSurface(argb);
+        mask.assign(static_cast<std::size_t>(argb->w) * argb->h, 0);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w; ++x) {
+                mask[static_cast<std::size_t>(y) * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+            }
+        }
+        int x = margin;
+        if (align == TextAlign::Center) {
+            x += (blockW - argb->w) / 2;
+        } else if (align == TextAlign::Right) {
+            x += blockW - argb->w;
+        }
+        canvas.StampMask(x, margin + static_cast<int>(i) * skip, argb->w, argb->h, mask.data(),
+                         argb->w);
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+    }
+    Entry entry;
+    entry.image = canvas.Bake(glowPx, glow ? 0.9f : 0.0f);
+    entry.image.pivotX = static_cast<float>(margin);
+    entry.image.pivotY = static_cast<float>(margin);
+    entry.lastFrame = m_Frame;
+    auto it = m_Cache.emplace(std::move(key), std::move(entry)).first;
+    return &it->second.image;
+}
+
+void TextRenderer::EndFrame() {
+    if (m_Cache.size() > kKeepCount) {
+        std::erase_if(m_Cache, [&](const auto& kv) { return kv.second.lastFrame + kKeepFrames < m_Frame; });
+    }
+    ++m_Frame;
+}
+
+}  // namespace engine

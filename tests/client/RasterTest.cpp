@@ -1,0 +1,210 @@
+#include "platform/sdl/Raster.h"
+
+#include "platform/sdl/ArtCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace client_test {
+namespace {
+
+using namespace engine;
+
+/// A small black buffer; red is painted at full strength so coverage = red / 255.
+class RasterTest : public ::testing::Test {
+protected:
+    RasterTest() : buf(200, 160), raster(buf) { raster.Clear(Rgba{0, 0, 0, 1}); }
+
+    double RedArea() const {
+        double sum = 0.0;
+        for (int y = 0; y < buf.Height(); ++y) {
+            for (int x = 0; x < buf.Width(); ++x) {
+                sum += PixelBuffer::R(buf.At(x, y)) / 255.0;
+            }
+        }
+        return sum;
+    }
+    int Red(int x, int y) const { return PixelBuffer::R(buf.At(x, y)); }
+
+    PixelBuffer buf;
+    Raster raster;
+    const Rgba red{1, 0, 0, 1};
+};
+
+TEST_F(RasterTest, CircleCoversItsArea) {
+    for (float r : {3.0f, 10.5f, 40.0f, 70.0f}) {
+        raster.Clear(Rgba{0, 0, 0, 1});
+        raster.FillCircle({100.0f, 80.0f}, r, red);
+        const double exact = std::numbers::pi * r * r;
+        EXPECT_NEAR(RedArea(), exact, exact * 0.01 + 1.0) << r;
+        EXPECT_EQ(Red(100, 80), 255) << r;
+    }
+}
+
+TEST_F(RasterTest, RingCoversOnlyItsBand) {
+    raster.Ring({100.0f, 80.0f}, 50.0f, 6.0f, red);
+    EXPECT_NEAR(RedArea(), 2.0 * std::numbers::pi * 50.0 * 6.0, 20.0);
+    EXPECT_EQ(Red(100, 80), 0);   // the hole
+    EXPECT_EQ(Red(150, 80), 255);  // on the band (centre 150.0 lies inside [147, 153])
+}
+
+TEST_F(RasterTest, ConcavePolygonLeavesItsNotchEmpty) {
+    // An arrowhead with a notch at the bottom: area by the shoelace formula.
+    const Vector2 arrow[] = {{100, 10}, {160, 150}, {100, 100}, {40, 150}};
+    raster.FillPolygon(arrow, 4, red);
+    double shoelace = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 a = arrow[i];
+        const Vector2 b = arrow[(i + 1) % 4];
+        shoelace += a.x * b.y - b.x * a.y;
+    }
+    EXPECT_NEAR(RedArea(), std::abs(shoelace) * 0.5, 30.0);
+    EXPECT_EQ(Red(100, 130), 0);   // inside the notch
+    EXPECT_EQ(Red(100, 60), 255);  // in the body
+}
+
+TEST_F(RasterTest, EvenOddLeavesOverlapsOpenAndNonZeroFillsThem) {
+    ScanConverter shape;
+    const Vector2 a[] = {{20, 20}, {120, 20}, {120, 120}, {20, 120}};
+    const Vector2 b[] = {{70, 70}, {170, 70}, {170, 150}, {70, 150}};
+    shape.AddContour(a, 4);
+    shape.AddContour(b, 4);
+    raster.Fill(shape, red, BlendMode::Alpha, FillRule::EvenOdd);
+    EXPECT_EQ(Red(95, 95), 0);
+    EXPECT_EQ(Red(40, 40), 255);
+    raster.Fill(shape, red, BlendMode::Alpha, FillRule::NonZero);
+    EXPECT_EQ(Red(95, 95), 255);
+}
+
+TEST_F(RasterTest, ThickLineAndPolylineJoinsAreSolid) {
+    raster.Line({20.0f, 80.0f}, {180.0f, 80.0f}, 10.0f, red);
+    EXPECT_NEAR(RedArea(), 160.0 * 10.0 + std::numbers::pi * 25.0, 12.0);
+    raster.Clear(Rgba{0, 0, 0, 1});
+    const Vector2 zig[] = {{20, 20}, {100, 140}, {180, 20}};
+    raster.Polyline(zig, 3, 12.0f, red);
+    EXPECT_EQ(Red(100, 136), 255);  // the joint itself: no hole where pieces meet
+}
+
+TEST_F(RasterTest, DrawingOutsideOrWithBadNumbersTouchesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    raster.FillCircle({-500.0f, -500.0f}, 30.0f, red);
+    raster.FillCircle({nan, 10.0f}, 30.0f, red);
+    raster.FillRect(300.0f, 300.0f, 400.0f, 400.0f, red);
+    raster.FillRect(nan, 0.0f, 50.0f, 50.0f, red);
+    const Vector2 bad[] = {{0, 0}, {inf, 10}, {nan, nan}, {10, 1e30f}};
+    raster.FillPolygon(bad, 4, red);
+    raster.Line({-1e9f, -1e9f}, {-1e9f + 1, -1e9f}, 3.0f, red);
+    EXPECT_EQ(RedArea(), 0.0);
+}
+
+TEST_F(RasterTest, ClipKeepsDrawingInsideAndCircleHalfOffTheEdgeHalfCovers) {
+    raster.FillCircle({0.0f, 80.0f}, 40.0f, red);
+    EXPECT_NEAR(RedArea(), std::numbers::pi * 1600.0 / 2.0, 20.0);
+    raster.Clear(Rgba{0, 0, 0, 1});
+    raster.SetClip(50, 50, 100, 100);
+    raster.FillRect(0.0f, 0.0f, 200.0f, 160.0f, red);
+    EXPECT_NEAR(RedArea(), 2500.0, 0.5);
+    EXPECT_EQ(Red(49, 60), 0);
+    EXPECT_EQ(Red(50, 60), 255);
+}
+
+TEST_F(RasterTest, AddedLightSaturatesInsteadOfWrapping) {
+    raster.Clear(Rgba{0.8f, 0.0f, 0.0f, 1.0f});
+    for (int i = 0; i < 3; ++i) {
+        raster.FillRect(0.0f, 0.0f, 200.0f, 160.0f, Rgba{1.0f, 0.5f, 0.0f, 0.6f}, BlendMode::Add);
+    }
+    const std::uint32_t p = buf.At(10, 10);
+    EXPECT_EQ(PixelBuffer::R(p), 255);
+    EXPECT_NEAR(PixelBuffer::G(p), 229, 2);  // 3 x 0.5 x 0.6 x 255
+    EXPECT_EQ(PixelBuffer::A(p), 255);
+}
+
+TEST_F(RasterTest, GradientRunsFromOneColourToTheOther) {
+    raster.FillRectGradient(0.0f, 0.0f, 200.0f, 160.0f, Rgba{1, 0, 0, 1}, Rgba{0, 0, 1, 1}, true);
+    EXPECT_GT(PixelBuffer::R(buf.At(5, 0)), 250);
+    EXPECT_GT(PixelBuffer::B(buf.At(5, 159)), 250);
+    EXPECT_NEAR(PixelBuffer::R(buf.At(5, 80)), 127, 3);
+}
+
+/// One pixel of each kind the blit must treat right.
+PremulImage Swatch() {
+    PremulImage img;
+    img.Resize(3, 1);
+    img.pixels[0] = PixelBuffer::Pack(0, 0, 255, 255);  // opaque blue: covers
+    img.pixels[1] = PixelBuffer::Pack(0, 100, 0, 0);    // light only: adds
+    img.pixels[2] = PixelBuffer::Pack(0, 0, 0, 128);    // half-black: darkens
+    img.ComputeSpans();
+    return img;
+}
+
+TEST_F(RasterTest, PremultipliedBlitCoversAddsAndDarkens) {
+    // Eight copies side by side so both the wide and the one-pixel paths run.
+    raster.Clear(Rgba{0.4f, 0.4f, 0.4f, 1.0f});
+    const PremulImage img = Swatch();
+    for (int i = 0; i < 8; ++i) {
+        raster.Blit(img, 10 + 3 * i, 10);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const int x = 10 + 3 * i;
+        EXPECT_EQ(buf.At(x, 10) & 0xFFFFFF, PixelBuffer::Pack(0, 0, 255) & 0xFFFFFF);
+        EXPECT_EQ(PixelBuffer::G(buf.At(x + 1, 10)), 102 + 100);
+        EXPECT_EQ(PixelBuffer::R(buf.At(x + 1, 10)), 102);
+        EXPECT_NEAR(PixelBuffer::R(buf.At(x + 2, 10)), 51, 1);
+    }
+}
+
+TEST_F(RasterTest, TintMultipliesAndFadesABlit) {
+    PremulImage img;
+    img.Resize(8, 1);
+    for (auto& p : img.pixels) {
+        p = PixelBuffer::Pack(200, 200, 200, 255);
+    }
+    img.ComputeSpans();
+    raster.Blit(img, 0, 0, ImageTint::From(Rgba{1.0f, 0.5f, 0.0f, 1.0f}));
+    raster.Blit(img, 0, 1, ImageTint::From(Rgba{1.0f, 1.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(PixelBuffer::R(buf.At(3, 0)), 200);
+    EXPECT_NEAR(PixelBuffer::G(buf.At(3, 0)), 100, 1);
+    EXPECT_EQ(PixelBuffer::B(buf.At(3, 0)), 0);
+    EXPECT_EQ(buf.At(3, 1) & 0xFFFFFF, 0u);
+}
+
+TEST_F(RasterTest, TransformedBlitTurnsCounterClockwiseOnScreen) {
+    // A bar three pixels wide pointing up from the pivot; a quarter turn counter-clockwise points it left.
+    PremulImage img;
+    img.Resize(41, 41);
+    img.pivotX = img.pivotY = 20.5f;
+    for (int y = 0; y <= 20; ++y) {
+        for (int x = 19; x <= 21; ++x) {
+            img.pixels[static_cast<std::size_t>(y) * 41 + x] = PixelBuffer::Pack(255, 0, 0, 255);
+        }
+    }
+    img.ComputeSpans();
+    raster.BlitTransformed(img, {100.0f, 80.0f}, std::numbers::pi_v<float> / 2.0f, 1.0f);
+    EXPECT_GT(Red(85, 80), 200);
+    EXPECT_EQ(Red(115, 80), 0);
+    EXPECT_EQ(Red(100, 65), 0);
+}
+
+TEST(ArtCanvasTest, GlowSpillsPastTheShapeButNotItsColourIntoTheDark) {
+    ArtCanvas canvas(100, 100);
+    canvas.SetFrame({50.0f, 50.0f}, 20.0f, 20.0f, 0.0f);
+    canvas.Circle({0, 0}, 1.0f, Rgba{0, 1, 0, 1});
+    const PremulImage img = canvas.Bake(8.0f, 1.0f);
+    const auto at = [&](int x, int y) { return img.pixels[static_cast<std::size_t>(y) * 100 + x]; };
+    EXPECT_EQ(PixelBuffer::A(at(50, 50)), 255);
+    // Just outside the disc: green light with no cover.
+    EXPECT_GT(PixelBuffer::G(at(73, 50)), 20);
+    EXPECT_EQ(PixelBuffer::A(at(73, 50)), 0);
+    EXPECT_EQ(PixelBuffer::R(at(73, 50)), 0);
+    // Far corners stay empty, and rows keep their empty margins out of the spans.
+    EXPECT_EQ(at(1, 1), 0u);
+    EXPECT_GT(img.spanBegin[50], 0);
+    EXPECT_LT(img.spanEnd[50], 100);
+}
+
+}  // namespace
+}  // namespace client_test
