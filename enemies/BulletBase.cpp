@@ -1,0 +1,1 @@
+#include "enemies/BulletBase.h"

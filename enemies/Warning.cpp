@@ -1,0 +1,1 @@
+#include "enemies/Warning.h"

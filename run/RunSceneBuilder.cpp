@@ -1,0 +1,76 @@
+#include "run/RunSceneBuilder.h"
+
+#include "enemies/GenericObjectPooling.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipNames.h"
+#include "platform/camera/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "run/CameraShake.h"
+#include "run/GameController.h"
+#include "run/Player.h"
+#include "run/SlowMotionDeath.h"
+#include "run/SpawnController.h"
+#include "run/Tutorial.h"
+#include "run/prefabs/PlayerPrefab.h"
+#include "run/prefabs/PrefabLibrary.h"
+#include "run/prefabs/RunInterface.h"
+#include "run/prefabs/UiKit.h"
+#include "screens/AudioController.h"
+#include "screens/BackgroundAudio.h"
+#include "screens/UIController.h"
+
+#include <string>
+
+namespace dashfall {
+
+void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneIndex) {
+    scene.Build([&] {
+        // The interface sees this frame's touches before the game reads them.
+        ui::EventSystem(scene);
+
+        engine::GameObject& camera = scene.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.SetPosition({0.0f, 0.0f, -10.0f});
+        camera.AddComponent<engine::Camera>();
+        camera.AddComponent<CameraShake>();
+
+        scene.CreateObject("GameController").AddComponent<GameController>();
+        scene.CreateObject("SlowMotion").AddComponent<SlowMotionDeath>();
+        scene.CreateObject("SpawnController").AddComponent<SpawnController>();
+        scene.CreateObject("Tutorial").AddComponent<Tutorial>();
+
+        engine::GameObject& audioObject = scene.CreateObject("AudioController");
+        AudioController& audio = audioObject.AddComponent<AudioController>();
+
+        engine::GameObject& musicObject = scene.CreateObject("BackgroundMusic");
+        auto& musicSource = musicObject.AddComponent<engine::AudioSource>();
+        musicSource.SetClip(engine::ClipNames::kMainTheme);
+        musicSource.SetLoop(true);
+        musicSource.SetVolume(data.run.maxMusicVolume);
+        BackgroundAudio& music = musicObject.AddComponent<BackgroundAudio>();
+        music.m_Audio = &musicSource;
+        music.m_MaxMusicVolume = data.run.maxMusicVolume;
+
+        engine::GameObject& poolObject = scene.CreateObject("ObjectPool");
+        GenericObjectPooling& pool = poolObject.AddComponent<GenericObjectPooling>();
+        PrefabLibrary::FromData(data).FillPool(pool, data.pool);
+
+        PlayerParts player = BuildPlayer(scene, data.player);
+        UIController& ui = BuildRunInterface(scene, data, player, menuSceneIndex);
+        BuildLoadingScreen(scene);
+
+        audio.m_MusicEmmiterObjects = {&musicSource};
+        audio.m_SoundEmmiterObjects = {
+            player.root->GetComponent<engine::AudioSource>(),
+            ui.gameObject().GetComponent<engine::AudioSource>(),
+        };
+        if (ui.m_ReadyGo) {
+            audio.m_SoundEmmiterObjects.push_back(
+                ui.m_ReadyGo->gameObject().GetComponent<engine::AudioSource>());
+        }
+    });
+}
+
+}  // namespace dashfall

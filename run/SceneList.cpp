@@ -1,0 +1,116 @@
+#include "run/SceneList.h"
+
+#include "menu/MainMenu.h"
+#include "menu/Preload.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipNames.h"
+#include "platform/camera/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
+#include "run/RunSceneBuilder.h"
+#include "run/prefabs/RunInterface.h"
+#include "run/prefabs/UiKit.h"
+#include "screens/AudioController.h"
+#include "toolkit/AnalyticsInitializer.h"
+#include "toolkit/SplashController.h"
+
+#include <string>
+
+namespace dashfall {
+namespace {
+
+using engine::AnchorPreset;
+using engine::Color;
+
+constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 1.0f};
+constexpr Color kTitle{0.45f, 0.95f, 1.0f, 1.0f};
+constexpr Color kSubtitle{1.0f, 0.35f, 0.75f, 1.0f};
+constexpr Color kBalance{1.0f, 0.85f, 0.25f, 1.0f};
+
+void MainCamera(engine::Scene& scene) {
+    engine::GameObject& camera = scene.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.SetPosition({0.0f, 0.0f, -10.0f});
+    camera.AddComponent<engine::Camera>();
+}
+
+}  // namespace
+
+void SceneList::BuildSplash(engine::Scene& scene, const GameData& data) {
+    scene.Build([&] {
+        ui::EventSystem(scene);
+        MainCamera(scene);
+        scene.CreateObject("AnalyticsInitializer").AddComponent<AnalyticsInitializer>();
+        engine::GameObject& canvas = ui::Canvas(scene, "SplashCanvas", 0);
+        ui::Panel(scene, canvas, "Backdrop", AnchorPreset::Stretch, {}, {}, kBackdrop);
+        ui::Label(scene, canvas, "TitleCard", AnchorPreset::Center, {0, 80}, {1000, 220},
+                  "DASHFALL", 170, kTitle);
+        ui::Label(scene, canvas, "MakerCard", AnchorPreset::Center, {0, -120}, {1000, 100},
+                  "TALBROOK", 64, kSubtitle);
+        auto& splash = canvas.AddComponent<Talbrook::Splash::SplashController>();
+        splash.m_CardSeconds = data.run.splashSeconds;
+    });
+}
+
+void SceneList::BuildPreload(engine::Scene& scene) {
+    scene.Build([&] {
+        ui::EventSystem(scene);
+        MainCamera(scene);
+        scene.CreateObject("Preload").AddComponent<Preload>();
+    });
+}
+
+void SceneList::BuildMenu(engine::Scene& scene, const GameData& data) {
+    (void)data;
+    scene.Build([&] {
+        ui::EventSystem(scene);
+        MainCamera(scene);
+        AudioController& audio =
+            scene.CreateObject("AudioController").AddComponent<AudioController>();
+        engine::GameObject& canvas = ui::Canvas(scene, "MenuCanvas", 0);
+        audio.m_SoundEmmiterObjects = {&canvas.AddComponent<engine::AudioSource>()};
+        MainMenu& menu = canvas.AddComponent<MainMenu>();
+        menu.m_GameScene = kRun;
+        menu.m_StartGameClick = std::string(engine::ClipNames::kStartGameClick);
+
+        ui::Panel(scene, canvas, "Backdrop", AnchorPreset::Stretch, {}, {}, kBackdrop);
+
+        engine::GameObject& currency =
+            ui::Group(scene, canvas, "CurrencyPanel", AnchorPreset::Top, {0, -60}, {900, 120});
+        ui::Label(scene, currency, "DataCaption", AnchorPreset::Left, {0, 0}, {300, 120}, "DATA",
+                  56, kTitle, engine::TextAnchor::MiddleLeft);
+        menu.m_DataCurrency =
+            &ui::Label(scene, currency, "DataCurrencyText", AnchorPreset::Right, {0, 0}, {600, 120},
+                       "0", 72, kBalance, engine::TextAnchor::MiddleRight);
+        menu.m_CurrencyPanel = &currency;
+
+        engine::GameObject& title =
+            ui::Group(scene, canvas, "TitleScreen", AnchorPreset::Stretch, {}, {});
+        ui::Label(scene, title, "Title", AnchorPreset::Center, {0, 420}, {1000, 240}, "DASHFALL",
+                  170, kTitle);
+        ui::Label(scene, title, "Tagline", AnchorPreset::Center, {0, 250}, {1000, 90},
+                  "TAP TO DASH - DRAG TO MOVE", 48, kSubtitle);
+        ui::Button(scene, title, "PlayButton", AnchorPreset::Center, {0, -250}, {640, 200}, "PLAY",
+                   [&menu] { menu.StartGame(); });
+        menu.m_TitleScreen = &title;
+
+        BuildLoadingScreen(scene);
+    });
+}
+
+std::vector<engine::SceneEntry> SceneList::Make(const GameData& data) {
+    const GameData* d = &data;
+    return {
+        engine::SceneEntry{"splash", [d](engine::Scene& s) { BuildSplash(s, *d); }},
+        engine::SceneEntry{"preload", [](engine::Scene& s) { BuildPreload(s); }},
+        engine::SceneEntry{"menu", [d](engine::Scene& s) { BuildMenu(s, *d); }},
+        engine::SceneEntry{"run", [d](engine::Scene& s) { BuildRunScene(s, *d, kMenu); }},
+    };
+}
+
+void InstallSceneList(const GameData& data) {
+    engine::SceneManager::SetSceneList(SceneList::Make(data));
+}
+
+}  // namespace dashfall

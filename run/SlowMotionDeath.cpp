@@ -1,0 +1,31 @@
+#include "run/SlowMotionDeath.h"
+
+#include "platform/routine/Waits.h"
+#include "platform/time/Time.h"
+#include "run/Player.h"
+
+namespace dashfall {
+
+void SlowMotionDeath::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void SlowMotionDeath::SlowMotion() {
+    StartCoroutine(SlowMotionCoroutine());
+}
+
+engine::Routine SlowMotionDeath::SlowMotionCoroutine() {
+    engine::Time::SetTimeScale(0.2f);
+    if (Player::instance) {
+        Player::instance->SetCanMove(false);
+    }
+    co_await engine::WaitForSeconds(1.0f);
+    if (Player::instance) {
+        Player::instance->SetCanMove(true);
+    }
+    engine::Time::SetTimeScale(1.0f);
+}
+
+}  // namespace dashfall

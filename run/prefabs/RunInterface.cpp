@@ -1,0 +1,247 @@
+#include "run/prefabs/RunInterface.h"
+
+#include "menu/LoadingScreen.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipNames.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "run/Player.h"
+#include "run/prefabs/PlayerPrefab.h"
+#include "run/prefabs/StateFade.h"
+#include "run/prefabs/UiKit.h"
+#include "screens/ReadyGo.h"
+#include "screens/SuccessMessage.h"
+#include "screens/UIController.h"
+
+#include <string>
+
+namespace dashfall {
+namespace {
+
+using engine::AnchorPreset;
+using engine::AnimationEvent;
+using engine::AnimatorTransition;
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vector2;
+
+constexpr Color kHudText{0.75f, 0.97f, 1.0f, 1.0f};
+constexpr Color kHudAccent{1.0f, 0.85f, 0.25f, 1.0f};
+constexpr Color kComboText{1.0f, 0.35f, 0.75f, 1.0f};
+constexpr Color kPanelDim{0.02f, 0.03f, 0.08f, 0.8f};
+constexpr Color kFinalBackground{0.02f, 0.02f, 0.06f, 0.92f};
+constexpr Color kLifeBarBack{0.1f, 0.15f, 0.25f, 0.85f};
+constexpr Color kLifeBarFill{0.25f, 1.0f, 0.55f, 1.0f};
+constexpr Color kHitFlash{1.0f, 0.1f, 0.15f, 1.0f};
+
+// The banner says READY, then GO! as the machine is let loose (3 s after "Go").
+constexpr float kReadySeconds = 2.2f;
+constexpr float kGoSeconds = 0.8f;
+constexpr float kHitFlashSeconds = 0.35f;
+constexpr float kCoverFadeSeconds = 0.5f;
+
+void BuildHud(engine::Scene& scene, engine::GameObject& canvas, UIController& ui,
+              PlayerParts& player) {
+    engine::GameObject& hud = ui::Group(scene, canvas, "HUD", AnchorPreset::Stretch, {}, {});
+    ui.m_HUD = &hud;
+
+    ui.m_Stage_Text = &ui::Label(scene, hud, "StageText", AnchorPreset::TopLeft, {40, -40},
+                                 {320, 96}, ".1", 72, kHudText, TextAnchor::MiddleLeft);
+    ui.m_Score = &ui::Label(scene, hud, "ScoreText", AnchorPreset::Top, {0, -40}, {420, 96}, "0",
+                            72, kHudAccent);
+    ui::Button(scene, hud, "PauseButton", AnchorPreset::TopRight, {-30, -30}, {140, 140}, "II",
+               [&ui] { ui.PauseGame(); });
+
+    ui::Panel(scene, hud, "LifeBarBack", AnchorPreset::TopLeft, {40, -160}, {420, 40},
+              kLifeBarBack);
+    engine::Image& lifeBar = ui::Panel(scene, hud, "LifeBar", AnchorPreset::TopLeft, {40, -160},
+                                       {420, 40}, kLifeBarFill);
+    lifeBar.fillMethod = engine::FillMethod::Horizontal;
+    auto& lifeBarAnimator = lifeBar.gameObject().AddComponent<engine::Animator>();
+    lifeBarAnimator.AddFloat("Energy", 1.0f);
+    ui.m_Life = &ui::Label(scene, hud, "LifeText", AnchorPreset::TopLeft, {475, -140}, {160, 80},
+                           "0", 56, kHudText, TextAnchor::MiddleLeft);
+    ui.m_Combo = &ui::Label(scene, hud, "ComboText", AnchorPreset::TopRight, {-40, -200}, {460, 80},
+                            ">combo.0", 52, kComboText, TextAnchor::MiddleRight);
+
+    engine::Text& rank = ui::Label(scene, hud, "RankText", AnchorPreset::Top, {0, -320}, {980, 100},
+                                   "", 64, kHudAccent);
+    auto& message = rank.gameObject().AddComponent<SuccessMessage>();
+    message.m_SuccessText = &rank;
+
+    player.player->m_LifeBar = &lifeBar;
+    player.player->m_LifeBarAnimator = &lifeBarAnimator;
+}
+
+void BuildReadyGo(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::GameObject& banner =
+        ui::Group(scene, canvas, "ReadyGo", AnchorPreset::Center, {0, 200}, {1000, 300});
+    auto& group = banner.AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.0f;
+    group.blocksRaycasts = false;
+    engine::Text& text =
+        ui::Label(scene, banner, "ReadyGoText", AnchorPreset::Stretch, {}, {}, "", 160, kHudAccent);
+    banner.AddComponent<engine::AudioSource>();
+    auto& cues = banner.AddComponent<ReadyGo>();
+    cues.m_Ready = std::string(engine::ClipNames::kReady);
+    cues.m_Go = std::string(engine::ClipNames::kGo);
+
+    auto& animator = banner.AddComponent<engine::Animator>();
+    animator.AddTrigger("Go");
+    animator.AddState("Hidden", 1.0f, true);
+    animator.AddState("Ready", kReadySeconds, false);
+    animator.AddState("Go", kGoSeconds, false);
+    animator.AddTransition(AnimatorTransition::FromAny("Ready").WhenTrigger("Go"));
+    animator.AddTransition(AnimatorTransition::From("Ready", "Go").AfterExitTime(1.0f));
+    animator.AddTransition(AnimatorTransition::From("Go", "Hidden").AfterExitTime(1.0f));
+    animator.AddEvent("Ready", AnimationEvent::AtNormalizedTime(
+                                   0.0f,
+                                   [&text, &cues] {
+                                       text.text = "READY";
+                                       cues.Ready();
+                                   },
+                                   "Ready"));
+    animator.AddEvent("Go", AnimationEvent::AtNormalizedTime(
+                                0.0f,
+                                [&text, &cues] {
+                                    text.text = "GO!";
+                                    cues.Go();
+                                },
+                                "Go"));
+
+    auto& fade = banner.AddComponent<StateFade>();
+    fade.animator = &animator;
+    fade.group = &group;
+    fade.curves = {{"Hidden", 0.0f, 0.0f}, {"Ready", 1.0f, 1.0f}, {"Go", 1.0f, 0.0f}};
+    ui.m_ReadyGo = &animator;
+}
+
+void BuildDamageScreen(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::Image& flash = ui::Panel(scene, canvas, "DamageScreen", AnchorPreset::Stretch, {}, {},
+                                     kHitFlash, "", false);
+    engine::GameObject& object = flash.gameObject();
+    auto& group = object.AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.0f;
+    group.blocksRaycasts = false;
+    auto& animator = object.AddComponent<engine::Animator>();
+    // Real time: the flash plays through the hit's slow motion at its own pace.
+    animator.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    animator.AddTrigger("Damage");
+    animator.AddState("Idle", 1.0f, true);
+    animator.AddState("Damage", kHitFlashSeconds, false);
+    animator.AddTransition(AnimatorTransition::FromAny("Damage").WhenTrigger("Damage"));
+    animator.AddTransition(AnimatorTransition::From("Damage", "Idle").AfterExitTime(1.0f));
+    auto& fade = object.AddComponent<StateFade>();
+    fade.animator = &animator;
+    fade.group = &group;
+    fade.curves = {{"Idle", 0.0f, 0.0f}, {"Damage", 0.45f, 0.0f}};
+    ui.m_DamageScreen = &animator;
+}
+
+void BuildPauseMenu(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::Image& dim =
+        ui::Panel(scene, canvas, "PauseMenu", AnchorPreset::Stretch, {}, {}, kPanelDim, "", true);
+    engine::GameObject& menu = dim.gameObject();
+    ui::Label(scene, menu, "PauseTitle", AnchorPreset::Center, {0, 300}, {900, 160}, "PAUSED", 120,
+              kHudText);
+    ui::Button(scene, menu, "ResumeButton", AnchorPreset::Center, {0, 0}, {560, 160}, "RESUME",
+               [&ui] { ui.ResumeGame(); });
+    menu.SetActive(false);
+    ui.m_PauseMenu = &menu;
+}
+
+void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::Image& background = ui::Panel(scene, canvas, "GameOverBG", AnchorPreset::Stretch, {},
+                                          {}, kFinalBackground, "", true);
+    ui.m_GameOverCanvas_BG = &background.gameObject();
+
+    engine::GameObject& result =
+        ui::Group(scene, canvas, "GameOverResult", AnchorPreset::Stretch, {}, {});
+    ui.m_GameOverCanvas_FinalResult = &result;
+    ui.m_GameOverLabel = &ui::Label(scene, result, "GameOverLabel", AnchorPreset::Top, {0, -260},
+                                    {1000, 180}, "GAME OVER", 120, kComboText)
+                              .gameObject();
+    ui.m_MissionCompleteLabel =
+        &ui::Label(scene, result, "MissionCompleteLabel", AnchorPreset::Top, {0, -260}, {1000, 180},
+                   "MISSION COMPLETE", 96, kHudAccent)
+             .gameObject();
+    ui.m_GameOverLabel->SetActive(false);
+    ui.m_MissionCompleteLabel->SetActive(false);
+    ui::Label(scene, result, "DataCollectedCaption", AnchorPreset::Center, {0, 380}, {900, 80},
+              "DATA COLLECTED", 52, kHudText);
+    ui.m_DataCollectedPerRun_Text =
+        &ui::Label(scene, result, "DataCollectedText", AnchorPreset::Center, {0, 290}, {900, 110},
+                   "0", 96, kHudAccent);
+    ui::Label(scene, result, "FinalCurrencyCaption", AnchorPreset::Center, {0, 160}, {900, 80},
+              "BALANCE", 52, kHudText);
+    ui.m_FinalCurrency = &ui::Label(scene, result, "FinalCurrencyText", AnchorPreset::Center,
+                                    {0, 70}, {900, 110}, "0", 96, kHudAccent);
+    ui::Button(scene, result, "PlayAgainButton", AnchorPreset::Center, {0, -200}, {620, 170},
+               "PLAY AGAIN", [&ui] { ui.AD_PlayAgainButton(); });
+    ui::Button(scene, result, "MainMenuButton", AnchorPreset::Center, {0, -410}, {620, 170},
+               "MAIN MENU", [&ui] { ui.AD_MainMenuButton(); });
+}
+
+}  // namespace
+
+UIController& BuildRunInterface(engine::Scene& scene, const GameData& data, PlayerParts& player,
+                                int menuSceneIndex) {
+    engine::GameObject& canvas = ui::Canvas(scene, "RunInterface", 10);
+    canvas.AddComponent<engine::AudioSource>();
+    auto& controllerAnimator = canvas.AddComponent<engine::Animator>();
+    controllerAnimator.AddTrigger("BonusCurrency");
+    UIController& ui = canvas.AddComponent<UIController>();
+    ui.m_Animator = &controllerAnimator;
+    ui.m_Scriptable_PaidExtraLife = &data.run.paidExtraLife;
+    ui.m_Pause = std::string(engine::ClipNames::kPauseClick);
+    ui.m_Resume = std::string(engine::ClipNames::kResumeClick);
+    ui.m_MenuScene = menuSceneIndex;
+
+    BuildHud(scene, canvas, ui, player);
+    BuildReadyGo(scene, canvas, ui);
+    BuildDamageScreen(scene, canvas, ui);
+    BuildPauseMenu(scene, canvas, ui);
+    BuildFinalScreen(scene, canvas, ui);
+    return ui;
+}
+
+void BuildLoadingScreen(engine::Scene& scene) {
+    engine::GameObject& canvas = ui::Canvas(scene, "LoadingCanvas", 100);
+    engine::Image& cover = ui::Panel(scene, canvas, "LoadingScreen", AnchorPreset::Stretch, {}, {},
+                                     Color::Black(), "", false);
+    engine::GameObject& object = cover.gameObject();
+    auto& group = object.AddComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    animator.AddTrigger("ActiveTransition");
+    animator.AddFloat("TransitionType", 0.0f);
+    // A scene opens covered and uncovers itself on its first frame.
+    animator.AddState("Covered", 1.0f, true);
+    animator.AddState("FadeIn", kCoverFadeSeconds, false);
+    animator.AddState("FadeOut", kCoverFadeSeconds, false);
+    animator.AddState("Hidden", 1.0f, true);
+    animator.AddTransition(AnimatorTransition::FromAny("FadeIn")
+                               .WhenTrigger("ActiveTransition")
+                               .WhenLess("TransitionType", 0.5f));
+    animator.AddTransition(AnimatorTransition::FromAny("FadeOut")
+                               .WhenTrigger("ActiveTransition")
+                               .WhenGreater("TransitionType", 0.5f));
+    animator.AddTransition(AnimatorTransition::From("FadeIn", "Covered").AfterExitTime(1.0f));
+    animator.AddTransition(AnimatorTransition::From("FadeOut", "Hidden").AfterExitTime(1.0f));
+    auto& fade = object.AddComponent<StateFade>();
+    fade.animator = &animator;
+    fade.group = &group;
+    fade.curves = {{"Covered", 1.0f, 1.0f},
+                   {"FadeIn", 0.0f, 1.0f},
+                   {"FadeOut", 1.0f, 0.0f},
+                   {"Hidden", 0.0f, 0.0f}};
+    auto& loading = object.AddComponent<LoadingScreen>();
+    loading.m_Animator = &animator;
+}
+
+}  // namespace dashfall

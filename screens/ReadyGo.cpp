@@ -1,0 +1,20 @@
+#include "screens/ReadyGo.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "screens/AudioController.h"
+
+namespace dashfall {
+
+void ReadyGo::Start() {
+    m_Audio = gameObject().GetComponent<engine::AudioSource>();
+}
+
+void ReadyGo::Play(const std::string& clip) {
+    if (m_Audio && !AudioController::IsSoundMute()) {
+        m_Audio->SetClip(clip);
+        m_Audio->Play();
+    }
+}
+
+}  // namespace dashfall

@@ -1,0 +1,137 @@
+#include "run/CameraShake.h"
+
+#include "ControllerTestScene.h"
+#include "platform/camera/Camera.h"
+
+#include <vector>
+
+namespace dashfall {
+namespace {
+
+using engine::Time;
+using engine::Vector3;
+using testing::ControllerTestScene;
+
+const Vector3 kRest{0.0f, 0.0f, -10.0f};
+
+class CameraShakeTest : public ControllerTestScene {
+protected:
+    void SetUp() override {
+        ControllerTestScene::SetUp();
+        scene().Build([&] {
+            engine::GameObject& cam = scene().CreateObject("Main Camera");
+            cam.SetPosition(kRest);
+            cam.AddComponent<engine::Camera>();
+            shake = &cam.AddComponent<CameraShake>();
+        });
+        Tick();  // first frame: camera found, duration remembered, routine made
+    }
+    Vector3 Where() const { return shake->gameObject().Position(); }
+    /// Shakes until the shake ends; gives the positions of the shaking frames.
+    std::vector<Vector3> ShakeOnce() {
+        shake->ShakeScreen();
+        std::vector<Vector3> seen;
+        while (shake->m_shouldShake && seen.size() < 1000) {
+            Tick();
+            seen.push_back(Where());
+        }
+        return seen;
+    }
+
+    CameraShake* shake = nullptr;
+};
+
+TEST_F(CameraShakeTest, OffsetsAddUpFromFrameToFrame) {
+    EXPECT_EQ(CameraShake::instance, shake);
+    EXPECT_EQ(shake->camera, &shake->gameObject());
+    std::vector<Vector3> seen = ShakeOnce();
+    ASSERT_GE(seen.size(), 30u);
+    Vector3 previous = kRest;
+    float farthest = 0.0f;
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+        // Each offset is taken from where the last frame left the camera.
+        EXPECT_LE(engine::Distance(seen[i], previous), shake->power + 1e-5f) << i;
+        EXPECT_NE(seen[i], previous) << i;
+        farthest = std::max(farthest, engine::Distance(seen[i], kRest));
+        previous = seen[i];
+    }
+    EXPECT_GT(farthest, shake->power) << "the shake drifts beyond one offset from rest";
+    EXPECT_EQ(seen.back(), previous) << "the ending frame leaves the camera where it is";
+}
+
+TEST_F(CameraShakeTest, AShakeLastsItsInitialDurationAndRestoresIt) {
+    const std::vector<Vector3> seen = ShakeOnce();
+    // 0.5 s at 1/60 s per frame: 30 shaking frames (one more if the countdown rounds
+    // just above 0), then the frame that ends the shake.
+    EXPECT_GE(seen.size(), 31u);
+    EXPECT_LE(seen.size(), 32u);
+    EXPECT_FALSE(shake->m_shouldShake);
+    EXPECT_FLOAT_EQ(shake->Duration(), 0.5f);
+}
+
+TEST_F(CameraShakeTest, ANewRequestDuringAShakeOnlyKeepsItGoing) {
+    shake->ShakeScreen();
+    Tick(20);
+    shake->ShakeScreen();
+    int more = 0;
+    while (shake->m_shouldShake && more < 100) {
+        Tick();
+        ++more;
+    }
+    EXPECT_LE(more, 12) << "the countdown was not restored by the second request";
+}
+
+TEST_F(CameraShakeTest, TheResetRoutineEasesBackOnceAndNeverAgain) {
+    ShakeOnce();
+    const Vector3 left = Where();
+    ASSERT_NE(left, kRest);
+    TickSeconds(1.9);
+    EXPECT_EQ(Where(), left) << "it waits 2 s of game time first";
+    TickSeconds(0.2);
+    EXPECT_LT(engine::Distance(Where(), kRest), engine::Distance(left, kRest));
+    // Each frame it closes 1/60 of the gap: a geometric approach down to the engine's
+    // vector equality.
+    const Vector3 before = Where();
+    Tick();
+    EXPECT_NEAR(engine::Distance(Where(), kRest), engine::Distance(before, kRest) * (59.0f / 60.0f),
+                1e-5f);
+    TickSeconds(15.0);
+    EXPECT_EQ(Where(), kRest);
+    EXPECT_TRUE(shake->resetPositionRoutine.HasEnded());
+
+    // Once ended, later shakes leave their offset for good.
+    ShakeOnce();
+    const Vector3 offset = Where();
+    ASSERT_NE(offset, kRest);
+    TickSeconds(20.0);
+    EXPECT_EQ(Where(), offset);
+}
+
+TEST_F(CameraShakeTest, AShakeDuringTheWaitCutsTheWaitShort) {
+    ShakeOnce();
+    TickSeconds(1.0);  // the reset routine is half-way through its 2 s wait
+    ShakeOnce();       // stops it; the end of this shake resumes it past the wait
+    const Vector3 left = Where();
+    Tick();
+    EXPECT_NE(Where(), left) << "the interrupted wait is not waited again";
+    EXPECT_LT(engine::Distance(Where(), kRest), engine::Distance(left, kRest));
+}
+
+TEST_F(CameraShakeTest, PausingEndsAShakeWhereItStandsAndFreezesTheReset) {
+    shake->ShakeScreen();
+    Tick(10);
+    const Vector3 left = Where();
+    Time::SetTimeScale(0.0f);
+    shake->SetDuration(0.0f);
+    Tick();
+    EXPECT_FALSE(shake->m_shouldShake);
+    EXPECT_EQ(Where(), left);
+    Tick(600);
+    EXPECT_EQ(Where(), left) << "no game time passes: the reset routine does not advance";
+    Time::SetTimeScale(1.0f);
+    TickSeconds(2.2);
+    EXPECT_LT(engine::Distance(Where(), kRest), engine::Distance(left, kRest));
+}
+
+}  // namespace
+}  // namespace dashfall
