@@ -35,7 +35,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     PruneRoutines();
     auto state = scene().Routines().Start(this, std::move(routine));
     if (state && !state->Ended()) {
-        m_Routines.push_back(state);
+        if (!m_GameObject->ActiveInHierarchy() || m_Destroyed) {
+            // Its first step took its own object out of the scene.
+            state->scheduler->Kill(*state);
+        } else {
+            m_Routines.push_back(state);
+        }
     }
     return RoutineHandle(state);
 }

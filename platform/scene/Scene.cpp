@@ -153,10 +153,13 @@ void Scene::RunDestroys() {
     if (m_ToDestroy.empty()) {
         return;
     }
-    std::vector<GameObject*> batch;
-    batch.swap(m_ToDestroy);
-    for (GameObject* o : batch) {
-        DestroyNow(*o);
+    // Objects that OnDestroy hooks destroy go at this frame's end too.
+    while (!m_ToDestroy.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(m_ToDestroy);
+        for (GameObject* o : batch) {
+            DestroyNow(*o);
+        }
     }
     std::erase_if(m_StartQueue, [](Component* c) { return c->m_Destroyed; });
     std::erase_if(m_Components, [](Component* c) { return c->m_Destroyed; });

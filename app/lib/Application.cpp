@@ -1,0 +1,221 @@
+#include "app/lib/Application.h"
+
+#include "app/lib/AppInfo.h"
+#include "app/lib/Bot.h"
+#include "app/lib/Frontend.h"
+#include "app/lib/InputScript.h"
+#include "app/lib/Snapshot.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
+#include "platform/desktop/AdsConfig.h"
+#include "platform/desktop/FileAnalytics.h"
+#include "platform/desktop/LocalAdvertising.h"
+#include "platform/desktop/SqliteStore.h"
+#include "platform/desktop/StoreError.h"
+#include "platform/desktop/StorePaths.h"
+#include "platform/desktop/StoredNotifications.h"
+#include "platform/desktop/SystemClock.h"
+#include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/services/RecordingLinkOpener.h"
+#include "platform/services/Services.h"
+#include "platform/time/Time.h"
+#include "run/GameData.h"
+#include "run/SceneList.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace dashfall {
+namespace {
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string DataDir(const Options& o) { return o.dataDir.empty() ? std::string(DASHFALL_DATA_DIR) : o.dataDir; }
+
+std::string FormatTicks(std::int64_t ticks) {
+    const std::int64_t unixSeconds = (ticks - engine::kUnixEpochTicks) / engine::kTicksPerSecond;
+    const auto t = static_cast<std::time_t>(unixSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &tm);
+    return buf;
+}
+
+int ListReminders(const Options& o) {
+    const std::string path = o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
+    engine::SqliteStore store(path);
+    engine::SystemClock clock(o.clockOffsetDays);
+    engine::StoredNotifications reminders(store, clock);
+    const std::int64_t now = clock.UtcNowTicks();
+    const auto due = reminders.Due(now);
+    const auto pending = reminders.Pending(now);
+    std::printf("%zu due, %zu pending (now %s)\n", due.size(), pending.size(), FormatTicks(now).c_str());
+    for (const auto* list : {&due, &pending}) {
+        for (const auto& r : *list) {
+            std::printf("%s  #%d  %s  %s — %s\n", list == &due ? "due    " : "pending", r.notification.id,
+                        FormatTicks(r.dueTicks).c_str(), r.notification.title.c_str(),
+                        r.notification.message.c_str());
+        }
+    }
+    return 0;
+}
+
+void WritePresets(const Options& o) {
+    auto& store = engine::Services::Store();
+    for (const PresetValue& p : o.presets) {
+        switch (p.kind) {
+            case PresetValue::Kind::Int:
+                store.SetInt(p.key, p.intValue);
+                break;
+            case PresetValue::Kind::Float:
+                store.SetFloat(p.key, p.floatValue);
+                break;
+            case PresetValue::Kind::String:
+                store.SetString(p.key, p.stringValue);
+                break;
+        }
+    }
+}
+
+std::uint64_t DefaultSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int RunApplication(const Options& o) {
+    if (o.command == Options::Command::Help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.command == Options::Command::Version) {
+        std::printf("dashfall %s\n", AppVersion());
+        return 0;
+    }
+    if (o.command == Options::Command::Reminders) {
+        return ListReminders(o);
+    }
+
+    // Files named on the command line are checked before anything starts.
+    std::vector<InputEvent> script;
+    if (!o.inputFile.empty()) {
+        const auto text = ReadFile(o.inputFile);
+        if (!text) {
+            std::fprintf(stderr, "dashfall: --input: cannot read '%s'\n", o.inputFile.c_str());
+            return 2;
+        }
+        script = ParseInputScript(o.inputFile, *text);  // throws InputScriptError
+    }
+    const std::string dataDir = DataDir(o);
+    GameDataLoadResult loaded = GameData::Load([&](const std::string& rel) { return ReadFile(dataDir + "/" + rel); });
+    if (!loaded.data) {
+        std::fprintf(stderr, "dashfall: %s\n", loaded.error.c_str());
+        return 2;
+    }
+    const engine::AdsConfig adsConfig = engine::AdsConfig::Load(dataDir + "/ads.json");
+
+    const bool headless = o.headless || !o.screenshotFile.empty() && o.headless;
+    engine::Random::InitState(o.seedGiven ? o.seed : DefaultSeed());
+
+    // Services.
+    const std::string storePath = o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
+    engine::SqliteStore store(storePath);  // throws StoreLockedError / StoreError
+    engine::SystemClock clock(o.clockOffsetDays);
+    FrontendHooks frontend;
+    engine::FileAnalytics analytics(storePath, o.eventsFile, [] { return static_cast<long long>(engine::Time::FrameCount()); });
+    std::string adsModeName = o.adsMode.empty() ? (headless ? "ready" : "slow") : o.adsMode;
+    engine::LocalAdvertising ads(*engine::ParseAdMode(adsModeName), adsConfig, o.seedGiven ? o.seed : 1);
+    engine::StoredNotifications reminders(store, clock);
+    engine::RecordingLinkOpener links;
+    engine::Services::Install(&store, &clock, &analytics, &ads, &reminders, &links);
+
+    // Sounds and music are made once, before any scene asks for them.
+    engine::Synth::AddAll(engine::AudioSource::Library());
+
+    InstallSceneList(*loaded.data);
+    WritePresets(o);
+
+    int exitCode = 0;
+    {
+        engine::Engine engine;
+        int first = 0;
+        if (!o.scene.empty()) {
+            first = engine::SceneManager::BuildIndexOf(o.scene);
+            if (first < 0) {
+                std::fprintf(stderr, "dashfall: --scene: no scene named '%s' (splash, preload, menu, run)\n",
+                             o.scene.c_str());
+                return 2;
+            }
+        }
+        InputFeed feed(engine.InputRaw());
+        feed.SetScript(std::move(script));
+        if (!o.recordFile.empty() && !feed.OpenRecording(o.recordFile)) {
+            std::fprintf(stderr, "dashfall: --record: cannot write '%s'\n", o.recordFile.c_str());
+            return 2;
+        }
+        Bot bot;
+        engine.LoadFirstScene(first);
+
+        auto beforeFrame = [&] {
+            const std::int64_t frame = engine::Time::FrameCount() + 1;
+            feed.SetFrame(frame);
+            feed.ApplyScript(frame);
+            if (o.autoplay) {
+                bot.Think(feed);
+            }
+            ads.Pump(engine::Time::RealTimeAsDouble());
+        };
+
+        if (headless) {
+            const std::int64_t frames = o.frames.value_or(3600);
+            for (std::int64_t i = 0; i < frames; ++i) {
+                beforeFrame();
+                engine.Tick(o.dt);
+                engine::Mixer::Main().Update(o.dt);
+            }
+            std::printf("%s\n", bot.Summary().c_str());
+        } else {
+            WindowOptions w;
+            w.fullscreen = o.fullscreen;
+            w.maxFrames = o.frames;
+            exitCode = RunWindowed(engine, w, beforeFrame);
+        }
+
+        if (!o.dumpFile.empty() && !WriteFile(o.dumpFile, MakeSnapshot(engine) + "\n")) {
+            std::fprintf(stderr, "dashfall: --dump: cannot write '%s'\n", o.dumpFile.c_str());
+            exitCode = 2;
+        }
+        if (!o.screenshotFile.empty() && !WriteScreenshot(engine, o.screenshotFile)) {
+            std::fprintf(stderr, "dashfall: --screenshot: cannot write '%s'\n", o.screenshotFile.c_str());
+            exitCode = 2;
+        }
+    }
+    store.Flush();
+    engine::Services::Reset();
+    return exitCode;
+}
+
+}  // namespace dashfall

@@ -1,0 +1,160 @@
+#include "app/lib/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace dashfall {
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        throw UsageError(option + ": '" + text + "' is not a valid number");
+    }
+    return value;
+}
+
+double ParseDouble(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    double v = 0.0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || !std::isfinite(v)) {
+        throw UsageError(option + ": '" + text + "' is not a valid number");
+    }
+    return v;
+}
+
+PresetValue ParsePreset(const std::string& text) {
+    const auto eq = text.find('=');
+    const auto colon = eq == std::string::npos ? std::string::npos : text.find(':', eq);
+    if (eq == std::string::npos || eq == 0 || colon == std::string::npos) {
+        throw UsageError("--set: '" + text + "' is not KEY=int:V, KEY=float:V or KEY=string:V");
+    }
+    PresetValue p;
+    p.key = text.substr(0, eq);
+    const std::string kind = text.substr(eq + 1, colon - eq - 1);
+    const std::string value = text.substr(colon + 1);
+    if (kind == "int") {
+        p.kind = PresetValue::Kind::Int;
+        p.intValue = ParseNumber<std::int32_t>("--set " + p.key, value);
+    } else if (kind == "float") {
+        p.kind = PresetValue::Kind::Float;
+        p.floatValue = static_cast<float>(ParseDouble("--set " + p.key, value));
+    } else if (kind == "string") {
+        p.kind = PresetValue::Kind::String;
+        p.stringValue = value;
+    } else {
+        throw UsageError("--set " + p.key + ": unknown kind '" + kind + "' (int, float or string)");
+    }
+    return p;
+}
+
+}  // namespace
+
+Options ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "reminders") {
+        o.command = Options::Command::Reminders;
+        i = 1;
+    }
+    auto value = [&](const std::string& option) -> std::string {
+        if (i + 1 >= args.size()) {
+            throw UsageError(option + ": missing value");
+        }
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.command = Options::Command::Help;
+        } else if (a == "--version") {
+            o.command = Options::Command::Version;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--dt") {
+            o.dt = ParseDouble(a, value(a));
+            if (o.dt <= 0.0 || o.dt > 1.0) {
+                throw UsageError("--dt: must be above 0 and at most 1 second");
+            }
+        } else if (a == "--frames") {
+            o.frames = ParseNumber<std::int64_t>(a, value(a));
+            if (*o.frames < 0) {
+                throw UsageError("--frames: must not be negative");
+            }
+        } else if (a == "--seed") {
+            o.seed = ParseNumber<std::uint64_t>(a, value(a));
+            o.seedGiven = true;
+        } else if (a == "--scene") {
+            o.scene = value(a);
+        } else if (a == "--store") {
+            o.storePath = value(a);
+        } else if (a == "--set") {
+            o.presets.push_back(ParsePreset(value(a)));
+        } else if (a == "--input") {
+            o.inputFile = value(a);
+        } else if (a == "--record") {
+            o.recordFile = value(a);
+        } else if (a == "--dump") {
+            o.dumpFile = value(a);
+        } else if (a == "--events") {
+            o.eventsFile = value(a);
+        } else if (a == "--screenshot") {
+            o.screenshotFile = value(a);
+        } else if (a == "--ads") {
+            o.adsMode = value(a);
+            if (o.adsMode != "ready" && o.adsMode != "slow" && o.adsMode != "fail" &&
+                o.adsMode != "none" && o.adsMode != "flaky") {
+                throw UsageError("--ads: '" + o.adsMode + "' is not one of ready, slow, fail, none, flaky");
+            }
+        } else if (a == "--clock-offset-days") {
+            o.clockOffsetDays = ParseDouble(a, value(a));
+        } else if (a == "--data") {
+            o.dataDir = value(a);
+        } else {
+            throw UsageError("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return o;
+}
+
+std::string UsageText() {
+    return R"(usage: dashfall [options]
+       dashfall reminders [--store PATH]
+
+  (no options)            play in a window
+  --headless              no window and no audio; frames as fast as possible
+  --fullscreen            start in full screen (F11 toggles)
+  --autoplay              the bot plays, through the same touch input as a person
+  --dt SECONDS            frame delta of headless runs (default 1/60)
+  --frames N              stop after N frames
+  --seed N                seed every random draw
+  --scene NAME            start in this scene (splash, preload, menu, run)
+  --store PATH            the save database (:memory: keeps nothing)
+  --set KEY=int:V|float:V|string:V   write a saved value before the first frame
+  --input FILE            scripted input (JSON lines)
+  --record FILE           write this session's input in the same format
+  --dump FILE             a JSON snapshot at the end
+  --events FILE           analytics events as JSON lines
+  --screenshot FILE       write the last frame as a PNG (also headless)
+  --ads MODE              ready, slow, fail, none or flaky
+  --clock-offset-days D   move the clock by D days
+  --data DIR              the tuning data folder
+  --version               print the version
+)";
+}
+
+}  // namespace dashfall

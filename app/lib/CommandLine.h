@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dashfall {
+
+/// A value written into the store before the first frame (`--set KEY=int:5`).
+struct PresetValue {
+    enum class Kind { Int, Float, String };
+    std::string key;
+    Kind kind = Kind::Int;
+    std::int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
+/// Everything the command line can say.
+struct Options {
+    enum class Command { Play, Reminders, Help, Version };
+    Command command = Command::Play;
+
+    bool headless = false;
+    bool fullscreen = false;
+    bool autoplay = false;
+    double dt = 1.0 / 60.0;
+    std::optional<std::int64_t> frames;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string scene;
+    std::string storePath;  // empty: the default profile
+    std::vector<PresetValue> presets;
+    std::string inputFile;
+    std::string recordFile;
+    std::string dumpFile;
+    std::string eventsFile;
+    std::string screenshotFile;
+    std::string adsMode;  // empty: the default for the mode
+    double clockOffsetDays = 0.0;
+    std::string dataDir;  // empty: the built-in data folder
+};
+
+/// A bad command line: the message names the option.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Parses argv (without the program name). Throws UsageError.
+Options ParseCommandLine(const std::vector<std::string>& args);
+
+/// The help text printed by `--help`.
+std::string UsageText();
+
+}  // namespace dashfall

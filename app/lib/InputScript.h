@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/input/Input.h"
+
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dashfall {
+
+/// One line of a scripted input file.
+struct InputEvent {
+    enum class Kind { Finger, Key, Button };
+    std::int64_t frame = 0;
+    Kind kind = Kind::Finger;
+    int finger = 0;
+    engine::TouchPhase phase = engine::TouchPhase::Began;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string key;
+    bool down = false;
+    std::string button;
+};
+
+/// A bad input file: the message names the file and line.
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads `{"frame":N,"finger":0,"phase":"began","x":PX,"y":PY}`, `{"frame":N,"key":"space",
+/// "down":true}` and `{"frame":N,"button":"NAME"}` lines. Sorted by frame, stable.
+std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std::string& text);
+
+/// The JSON line of one event, as ParseInputScript reads it back.
+std::string FormatInputEvent(const InputEvent& e);
+
+/// Key names of the script format ("space", "escape", ...), or KeyCode::None.
+engine::KeyCode KeyFromName(const std::string& name);
+std::string KeyName(engine::KeyCode key);
+
+/// Everything that feeds the engine's input goes through here, so a session can be
+/// recorded and replayed exactly: scripts, the bot, and the window's mouse and touches.
+class InputFeed {
+public:
+    explicit InputFeed(engine::InputState& state) : m_State(state) {}
+
+    /// Applies an event to the frame about to run.
+    void Apply(const InputEvent& e);
+    /// Applies the script's events of this frame.
+    void ApplyScript(std::int64_t frame);
+
+    void SetScript(std::vector<InputEvent> events) {
+        m_Script = std::move(events);
+        m_Next = 0;
+    }
+    /// Writes every applied event to this file, one JSON line each.
+    bool OpenRecording(const std::string& path);
+    void SetFrame(std::int64_t frame) { m_Frame = frame; }
+    std::int64_t Frame() const { return m_Frame; }
+    bool ScriptDone() const { return m_Next >= m_Script.size(); }
+
+    void FingerDown(int finger, float x, float y);
+    void FingerMove(int finger, float x, float y);
+    void FingerUp(int finger, float x, float y);
+    void Key(engine::KeyCode key, bool down);
+    void Button(const std::string& name);
+
+private:
+    engine::InputState& m_State;
+    std::vector<InputEvent> m_Script;
+    std::size_t m_Next = 0;
+    std::int64_t m_Frame = 1;
+    std::ofstream m_Record;
+};
+
+}  // namespace dashfall
