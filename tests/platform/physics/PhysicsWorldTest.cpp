@@ -4,6 +4,9 @@
 #include "platform/time/Time.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -262,6 +265,64 @@ TEST_F(PhysicsWorldTest, OverlapPointGivesTheFirstJoinedColliderContainingIt) {
     EXPECT_TRUE(cb.OverlapPoint({0.9f, 0.0f}));
 }
 
+// On its first contact, switches a third collider off and brings in a new one, in the
+// middle of the step's deliveries.
+struct Switcher : Component {
+    Collider2D* off = nullptr;
+    std::function<void()> spawn;
+    bool done = false;
+    void OnTriggerEnter2D(Collider2D&) override {
+        if (!done) {
+            done = true;
+            off->SetEnabled(false);
+            spawn();
+        }
+    }
+};
+
+TEST_F(PhysicsWorldTest, HandlersMaySwitchCollidersDuringDelivery) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    AddCircle(a, 0.5f);
+    AddLog(a);
+    GameObject& b = Object("B", {0.0f, 0.0f});
+    AddCircle(b, 0.5f);
+    AddLog(b);
+    GameObject& c = Object("C", {0.0f, 0.0f});
+    auto& cc = AddCircle(c, 0.5f);
+    AddLog(c);
+    auto& sw = a.AddComponent<Switcher>();
+    sw.off = &cc;
+    sw.spawn = [this] {
+        GameObject& d = Object("D", {0.0f, 0.0f});
+        AddCircle(d, 0.5f);
+        AddLog(d);
+    };
+    Frames(1);
+    // C's collider went off after the step's begins were found: C is still active, so
+    // both of its contacts are still delivered. D joins in the next step.
+    EXPECT_EQ(log, (std::vector<std::string>{"A<B", "B<A", "A<C", "C<A", "B<C", "C<B"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A<D", "D<A", "B<D", "D<B"}));
+    EXPECT_EQ(world().ColliderCount(), 3u);
+    EXPECT_EQ(world().ContactCount(), 3u);
+}
+
+TEST_F(PhysicsWorldTest, ObjectAtAnUndefinedPositionTouchesNothing) {
+    GameObject& a = Object("A", {0.0f, 0.0f});
+    AddCircle(a, 0.5f);
+    ContactLog& la = AddLog(a);
+    GameObject& lost = Object("Lost", {std::nanf(""), 0.0f});
+    AddCircle(lost, 0.5f);
+    GameObject& far = Object("Far", {std::numeric_limits<float>::infinity(), 0.0f});
+    AddBox(far, {1.0f, 1.0f});
+    Frames(2);
+    EXPECT_EQ(la.count, 0);
+    lost.SetPosition({0.2f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(la.count, 1);
+}
+
 // The sweep-and-prune must find exactly the pairs a check of every pair finds, while
 // colliders move, teleport, leave and join, and the crowd turns from wide to tall.
 TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
@@ -291,11 +352,20 @@ TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
         }
         items.push_back({&go, col});
     }
+    // Long walls across the crowd lie in many strips at once.
+    for (Vector2 size : {Vector2{14.0f, 0.3f}, Vector2{0.3f, 14.0f}}) {
+        GameObject& wall = Object("wall", {0.0f, 0.0f}, 5.0f);
+        items.push_back({&wall, &AddBox(wall, size)});
+    }
     std::set<std::pair<std::uint32_t, std::uint32_t>> before;
     WorldShape sa, sb;
     for (int frame = 0; frame < 40; ++frame) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             GameObject& go = *items[i].go;
+            if (go.name == "wall") {
+                go.RotateZ(1.0f);
+                continue;
+            }
             const float r = Random::Value();
             if (r < 0.02f) {
                 go.SetActive(!go.ActiveSelf());
