@@ -122,7 +122,6 @@ struct BusyRun {
         bar.AddComponent<UIRect>().Place(AnchorPreset::Bottom, {0.0f, 60.0f}, {700.0f, 36.0f});
         auto& img = bar.AddComponent<Image>();
         img.color = Color(1.0f, 0.25f, 0.45f, 1.0f);
-        img.type = ImageType::Filled;
         img.fillAmount = 0.6f;
     }
 
@@ -149,11 +148,15 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         run.Move(frame);
         renderer.Render(run.engine.ActiveScene(), settings);
     }
+    const std::uint64_t bakedBefore = renderer.Sprites().Builds();
     for (auto _ : state) {
         run.Move(frame++);
         renderer.Render(run.engine.ActiveScene(), settings);
         benchmark::DoNotOptimize(renderer.Buffer().Data());
     }
+    // A steady run bakes nothing new; this shows if it does.
+    state.counters["bakes/frame"] = benchmark::Counter(
+        static_cast<double>(renderer.Sprites().Builds() - bakedBefore), benchmark::Counter::kAvgIterations);
     state.counters["sprites"] = renderer.Stats().sprites;
     state.counters["particles"] = renderer.Stats().particles;
     state.counters["trails"] = renderer.Stats().trails;

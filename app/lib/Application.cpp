@@ -137,14 +137,13 @@ int RunApplication(const Options& o) {
     }
     const engine::AdsConfig adsConfig = engine::AdsConfig::Load(dataDir + "/ads.json");
 
-    const bool headless = o.headless || !o.screenshotFile.empty() && o.headless;
+    const bool headless = o.headless;
     engine::Random::InitState(o.seedGiven ? o.seed : DefaultSeed());
 
     // Services.
     const std::string storePath = o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
     engine::SqliteStore store(storePath);  // throws StoreLockedError / StoreError
     engine::SystemClock clock(o.clockOffsetDays);
-    FrontendHooks frontend;
     engine::FileAnalytics analytics(storePath, o.eventsFile, [] { return static_cast<long long>(engine::Time::FrameCount()); });
     std::string adsModeName = o.adsMode.empty() ? (headless ? "ready" : "slow") : o.adsMode;
     engine::LocalAdvertising ads(*engine::ParseAdMode(adsModeName), adsConfig, o.seedGiven ? o.seed : 1);

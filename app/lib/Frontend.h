@@ -11,7 +11,6 @@ class Engine;
 
 namespace dashfall {
 
-struct FrontendHooks {};
 
 struct WindowOptions {
     bool fullscreen = false;

@@ -25,6 +25,11 @@ void Collider2D::OnDisable() {
     if (m_World) {
         m_World->Unregister(*this);
     }
+    // An object that leaves the scene (back to its pool) has no path to sweep when it
+    // comes back; a collider merely switched off keeps the one it had.
+    if (!gameObject().ActiveInHierarchy()) {
+        m_HasPrevious = false;
+    }
 }
 
 Pose2D Collider2D::CurrentPose() const {

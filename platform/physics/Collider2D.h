@@ -56,6 +56,7 @@ private:
     WorldShape m_Shapes[2];
     Vector2 m_Anchor;  // the object's position at the last step
     std::uint8_t m_Current = 0;
+    std::uint64_t m_LastStep = 0;  // the world step that built m_Shapes[m_Current]
     bool m_HasPrevious = false;
 };
 

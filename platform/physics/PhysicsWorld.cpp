@@ -42,7 +42,10 @@ void PhysicsWorld::Register(Collider2D& c) {
     c.m_World = this;
     c.m_Id = m_NextId;
     c.m_Proxy = static_cast<int>(m_Proxies.size());
-    c.m_HasPrevious = false;
+    // Switched off and on again since the last step (a dash does this to begin its
+    // contacts anew): it keeps its path and still sweeps from where it was then. After a
+    // longer absence it starts afresh, so a respawn is not swept.
+    c.m_HasPrevious = c.m_HasPrevious && m_StepCount > 0 && c.m_LastStep == m_StepCount;
     Proxy p{};
     p.id = c.m_Id;
     p.object = &c.gameObject();
@@ -62,7 +65,6 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     c.m_World = nullptr;
     c.m_Proxy = -1;
     c.m_Id = 0;
-    c.m_HasPrevious = false;
 }
 
 void PhysicsWorld::Register(Rigidbody2D& b) {
@@ -162,6 +164,7 @@ void PhysicsWorld::RefreshProxies() {
         c.m_Current = next;
         c.m_Anchor = anchor;
         c.m_HasPrevious = true;
+        c.m_LastStep = m_StepCount;
         const float midX = 0.5f * (loX + hiX);
         const float midY = 0.5f * (loY + hiY);
         sum[0] += midX;
@@ -301,28 +304,30 @@ inline void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
         return;
     }
     using K = WorldShape::Kind;
-    bool hit;
-    if (a.sweeps) {
-        hit = SweptOverlap(a, b);
-    } else if (b.sweeps) {
-        hit = SweptOverlap(b, a);
-    } else if (a.kind == K::Circle && b.kind == K::Circle) {
+    bool touching;
+    if (a.kind == K::Circle && b.kind == K::Circle) {
         const Vector2 d = a.centre - b.centre;
         const float rr = a.radius + b.radius;
-        hit = d.SqrMagnitude() <= rr * rr;
+        touching = d.SqrMagnitude() <= rr * rr;
+    } else if (!BoxesOverlap(a.min, a.max, b.min, b.max)) {
+        touching = false;
     } else {
-        if (!BoxesOverlap(a.min, a.max, b.min, b.max)) {
-            return;
-        }
         const Collider2D& ca = *a.collider;
         const Collider2D& cb = *b.collider;
-        hit = Overlaps(ca.m_Shapes[ca.m_Current], cb.m_Shapes[cb.m_Current]);
+        touching = Overlaps(ca.m_Shapes[ca.m_Current], cb.m_Shapes[cb.m_Current]);
     }
-    if (!hit) {
+    // A path that crossed the other collider begins a contact too, but they are not
+    // touching after the step: the next crossing is a new contact, and a pair that
+    // touched before and moved apart has ended.
+    const bool crossed = !touching && ((a.sweeps && SweptOverlap(a, b)) ||
+                                       (!a.sweeps && b.sweeps && SweptOverlap(b, a)));
+    if (!touching && !crossed) {
         return;
     }
     const std::uint64_t key = PairSet::Key(a.id, b.id);
-    m_Current.Insert(key);
+    if (touching) {
+        m_Current.Insert(key);
+    }
     if (!m_Previous.Contains(key)) {
         const bool aFirst = a.id < b.id;
         m_Begins.push_back(
@@ -371,9 +376,6 @@ bool PhysicsWorld::SweptOverlap(const Proxy& mover, const Proxy& other) {
     const WorldShape& cur = m.m_Shapes[m.m_Current];
     const WorldShape& prev = m.m_Shapes[m.m_Current ^ 1u];
     const WorldShape& target = other.collider->m_Shapes[other.collider->m_Current];
-    if (Overlaps(cur, target)) {
-        return true;
-    }
     // Sweep in the other collider's frame: the mover starts where it was, moved along
     // by the other's own move, so two movers are judged by their relative path.
     const Vector2 shift = other.delta;

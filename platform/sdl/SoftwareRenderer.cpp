@@ -304,8 +304,8 @@ void SoftwareRenderer::DrawImage(const Image& image, const Rect& r, float alpha)
     const float x1 = r.x + r.width;
     const float y0 = static_cast<float>(m_Buffer.Height()) - (r.y + r.height);
     const float y1 = static_cast<float>(m_Buffer.Height()) - r.y;
-    const bool filled = image.type == ImageType::Filled;
-    const float amount = filled ? image.FillAmount() : 1.0f;
+    const float amount = image.FillAmount();
+    const bool filled = amount < 1.0f;
     if (amount <= 0.0f) {
         return;
     }

@@ -85,7 +85,6 @@ inline void BuildShowcase(Scene& s) {
     (void)back;
     auto& life = ClientFixture::AddImage(s, canvas, "LifeFill", AnchorPreset::Bottom, {0.0f, 60.0f},
                                          {700.0f, 36.0f}, Color(1.0f, 0.25f, 0.45f, 1.0f));
-    life.type = ImageType::Filled;
     life.fillAmount = 0.65f;
 }
 

@@ -165,7 +165,6 @@ TEST_F(SoftwareRendererTest, FilledImagesShowOnlyTheirFraction) {
             GameObject& canvas = AddCanvas(s);
             Image& img = AddImage(s, canvas, "Fill", AnchorPreset::Center, {0.0f, 0.0f},
                                   {400.0f, 400.0f}, Color(1.0f, 0.0f, 0.0f, 1.0f));
-            img.type = ImageType::Filled;
             img.fillMethod = c.method;
             img.fillAmount = c.amount;
         });

@@ -74,20 +74,82 @@ TEST_F(ContinuousColliderTest, ContinuousEnemyIsHitByADiscreteMover) {
     EXPECT_EQ(le.count, 1);
 }
 
-TEST_F(ContinuousColliderTest, AColliderThatJustJoinedDoesNotSweepFromWhereItWas) {
+class ContinuousRejoinTest : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        GameObject& enemy = Object("Enemy", {0.0f, 0.0f});
+        AddBox(enemy, {0.1f, 2.0f});
+        enemyLog = &AddLog(enemy);
+        mover = &Object("Mover", {-3.0f, 0.0f});
+        collider = &AddCircle(*mover, 0.2f);
+        collider->continuous = true;
+        Frames(1);
+    }
+    ContactLog* enemyLog = nullptr;
+    GameObject* mover = nullptr;
+    CircleCollider2D* collider = nullptr;
+};
+
+TEST_F(ContinuousRejoinTest, SwitchedOffAndOnThenMovedInOneFrameStillSweeps) {
+    // What a dash does: collider off and on, then the first travel step.
+    collider->SetEnabled(false);
+    collider->SetEnabled(true);
+    mover->SetPosition({3.0f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(enemyLog->count, 1);
+}
+
+TEST_F(ContinuousRejoinTest, RejoiningAfterAStepAwayIsNotSwept) {
+    // A respawn: off for a while, moved, back on; a teleport, not a path.
+    collider->SetEnabled(false);
+    Frames(1);
+    mover->SetPosition({3.0f, 0.0f});
+    collider->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(enemyLog->count, 0);
+}
+
+TEST_F(ContinuousRejoinTest, ObjectBackFromItsPoolWithinAFrameIsNotSwept) {
+    mover->SetActive(false);
+    mover->SetPosition({3.0f, 0.0f});
+    mover->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(enemyLog->count, 0);
+}
+
+TEST_F(ContinuousColliderTest, OtherLandingOnAndLeavingEachStepBeginsAtEachLanding) {
+    // Enemies dropped onto a still continuous machine and taken away again, step by step:
+    // moving apart ends the contact although the relative path starts on the machine.
+    GameObject& machine = Object("Machine", {1.0f, 2.0f});
+    AddCircle(machine, 0.5f).continuous = true;
+    ContactLog& lm = AddLog(machine);
+    GameObject& enemy = Object("Enemy", {100.0f, 100.0f});
+    AddCircle(enemy, 0.3f);
+    Frames(1);
+    for (int landing = 1; landing <= 3; ++landing) {
+        enemy.SetPosition({1.0f, 2.0f});
+        Frames(1);
+        EXPECT_EQ(lm.count, landing);
+        EXPECT_EQ(world().ContactCount(), 1u);
+        enemy.SetPosition({100.0f, 100.0f});
+        Frames(1);
+        EXPECT_EQ(world().ContactCount(), 0u);
+    }
+}
+
+TEST_F(ContinuousColliderTest, EachCrossingOfAThinEnemyIsANewContact) {
     GameObject& enemy = Object("Enemy", {0.0f, 0.0f});
     AddBox(enemy, {0.1f, 2.0f});
     ContactLog& le = AddLog(enemy);
-    GameObject& mover = Object("Mover", {-3.0f, 0.0f});
-    auto& c = AddCircle(mover, 0.2f);
-    c.continuous = true;
+    GameObject& mover = Object("Mover", {-1.0f, 0.0f});
+    AddCircle(mover, 0.2f).continuous = true;
     Frames(1);
-    // Switched off, moved (a respawn), switched on: a teleport, not a path.
-    c.SetEnabled(false);
-    mover.SetPosition({3.0f, 0.0f});
-    c.SetEnabled(true);
-    Frames(2);
-    EXPECT_EQ(le.count, 0);
+    for (int crossing = 1; crossing <= 4; ++crossing) {
+        mover.SetPosition({crossing % 2 == 1 ? 1.0f : -1.0f, 0.0f});
+        Frames(1);
+        EXPECT_EQ(le.count, crossing);
+    }
 }
 
 }  // namespace
