@@ -20,9 +20,16 @@ Quaternion Quaternion::UpTowards(Vector2 dir) {
     if (dir.SqrMagnitude() < 1e-12f) {
         return Identity();
     }
-    // Local y is (0, 1); its angle from +x is 90 degrees.
-    const float angle = std::atan2(dir.y, dir.x) * kRad2Deg - 90.0f;
-    return FromZ(angle);
+    // Half-way between up and dir, without trigonometry: q = (1 + cos, 0, 0, sin) normalised,
+    // with cos = dot(up, d) and sin = cross(up, d).
+    const Vector2 d = dir.Normalized();
+    const float w = 1.0f + d.y;
+    const float z = -d.x;
+    const float m = std::sqrt(w * w + z * z);
+    if (m < 1e-6f) {
+        return {0.0f, 0.0f, 1.0f, 0.0f};  // straight down: half a turn
+    }
+    return {0.0f, 0.0f, z / m, w / m};
 }
 
 Quaternion Quaternion::Normalized() const {

@@ -90,7 +90,17 @@ void Component::KillAllRoutines() {
 
 void Component::PruneRoutines() {
     std::erase_if(m_Routines, [this](const std::shared_ptr<RoutineState>& s) {
-        return s->Ended() || s->owner != this;
+        if (s->Ended() || s->owner != this) {
+            return true;
+        }
+        // A stopped routine nobody holds a handle to can never resume.
+        if (s->status == RoutineStatus::Stopped && s.use_count() == 1 && !s->running) {
+            if (s->scheduler) {
+                s->scheduler->Kill(*s);
+            }
+            return true;
+        }
+        return false;
     });
 }
 

@@ -1,0 +1,57 @@
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(QuaternionTest, UpTowardsPointsTheLocalYAxisAlongTheDirection) {
+    const Vector2 cases[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {3, 4}, {-0.001f, -5}, {2, -2}};
+    for (const Vector2 d : cases) {
+        const Vector3 up = Quaternion::UpTowards(d) * Vector3::Up();
+        EXPECT_EQ(up.xy(), d.Normalized()) << d.x << "," << d.y;
+        EXPECT_NEAR(Quaternion::UpTowards(d).ZAngle(),
+                    std::atan2(d.y, d.x) * kRad2Deg - 90.0f +
+                        (std::atan2(d.y, d.x) * kRad2Deg - 90.0f < -180.0f ? 360.0f : 0.0f),
+                    1e-3f);
+    }
+    EXPECT_EQ(Quaternion::UpTowards({0, 0}), Quaternion::Identity());
+}
+
+TEST(QuaternionTest, EqualityToleranceAndNormalisedLerp) {
+    const Quaternion a = Quaternion::FromZ(10.0f);
+    EXPECT_EQ(a, Quaternion::FromZ(10.0001f));
+    EXPECT_NE(a, Quaternion::FromZ(11.0f));
+    EXPECT_EQ(Lerp(a, Quaternion::FromZ(30.0f), 0.5f), Quaternion::FromZ(20.0f));
+    EXPECT_EQ(Lerp(a, Quaternion::FromZ(30.0f), 7.0f), Quaternion::FromZ(30.0f));  // factor clamped
+    EXPECT_EQ(Lerp(a, Quaternion::FromZ(30.0f), -1.0f), a);
+}
+
+TEST(RandomTest, RangesFollowTheBoundsRules) {
+    Random::InitState(42);
+    bool sawMin = false;
+    for (int i = 0; i < 10000; ++i) {
+        const int v = Random::Range(2, 5);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 5);
+        sawMin |= v == 2;
+        const float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+        ASSERT_LE(Random::InsideUnitSphere().SqrMagnitude(), 1.0f);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    EXPECT_EQ(Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) <=
+                  std::numeric_limits<int>::max(),
+              true);
+}
+
+TEST(RandomTest, SameSeedSameSequence) {
+    Random::InitState(7);
+    const auto a = Random::NextU32();
+    const auto b = Random::NextU32();
+    Random::InitState(7);
+    EXPECT_EQ(Random::NextU32(), a);
+    EXPECT_EQ(Random::NextU32(), b);
+}
