@@ -22,13 +22,11 @@ Quaternion Quaternion::UpTowards(Vector2 dir) {
     }
     // Half-way between up and dir, without trigonometry: q = (1 + cos, 0, 0, sin) normalised,
     // with cos = dot(up, d) and sin = cross(up, d).
+    // Near half a turn 1 + cos loses its digits; (sin, 1 - cos) is the same rotation there.
     const Vector2 d = dir.Normalized();
-    const float w = 1.0f + d.y;
-    const float z = -d.x;
+    const float w = d.y >= 0.0f ? 1.0f + d.y : -d.x;
+    const float z = d.y >= 0.0f ? -d.x : 1.0f - d.y;
     const float m = std::sqrt(w * w + z * z);
-    if (m < 1e-6f) {
-        return {0.0f, 0.0f, 1.0f, 0.0f};  // straight down: half a turn
-    }
     return {0.0f, 0.0f, z / m, w / m};
 }
 

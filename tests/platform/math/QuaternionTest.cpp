@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace engine;
 
 TEST(QuaternionTest, UpTowardsPointsTheLocalYAxisAlongTheDirection) {
@@ -10,10 +13,10 @@ TEST(QuaternionTest, UpTowardsPointsTheLocalYAxisAlongTheDirection) {
     for (const Vector2 d : cases) {
         const Vector3 up = Quaternion::UpTowards(d) * Vector3::Up();
         EXPECT_EQ(up.xy(), d.Normalized()) << d.x << "," << d.y;
-        EXPECT_NEAR(Quaternion::UpTowards(d).ZAngle(),
-                    std::atan2(d.y, d.x) * kRad2Deg - 90.0f +
-                        (std::atan2(d.y, d.x) * kRad2Deg - 90.0f < -180.0f ? 360.0f : 0.0f),
-                    1e-3f);
+        const float expected = std::atan2(d.y, d.x) * kRad2Deg - 90.0f;
+        const float diff =
+            std::fmod(Quaternion::UpTowards(d).ZAngle() - expected + 540.0f, 360.0f) - 180.0f;
+        EXPECT_NEAR(diff, 0.0f, 1e-3f) << d.x << "," << d.y;
     }
     EXPECT_EQ(Quaternion::UpTowards({0, 0}), Quaternion::Identity());
 }
