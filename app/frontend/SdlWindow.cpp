@@ -1,18 +1,47 @@
 #include "app/lib/Frontend.h"
 
+#include "platform/audio/Mixer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/time/Time.h"
+#include "screens/UIController.h"
+
 #include <cstdio>
 
-// Filled in when the desktop client's window lands.
 namespace dashfall {
 
-int RunWindowed(engine::Engine&, const WindowOptions&, const std::function<void()>&) {
-    std::fprintf(stderr, "dashfall: the window is not ready yet; use --headless\n");
-    return 2;
+int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::function<void()>& beforeFrame) {
+    engine::WindowOptions w;
+    w.fullscreen = options.fullscreen;
+    w.maxFrames = options.maxFrames.value_or(0);
+    engine::WindowHooks hooks;
+    // A phone game pauses when it loses the foreground.
+    hooks.onFocusLost = [] {
+        if (UIController::instance) {
+            UIController::instance->PauseGame();
+        }
+    };
+    hooks.onFrameEnd = [&beforeFrame] {
+        // Without a device the voices still end on time.
+        engine::Mixer::Main().Update(engine::Time::UnscaledDeltaTime());
+        beforeFrame();
+    };
+    engine::SdlAudioDevice audio(engine::Mixer::Main());
+    audio.Open();
+    beforeFrame();
+    const int code = engine::RunWindowed(engine, w, hooks);
+    audio.Close();
+    return code;
 }
 
-bool WriteScreenshot(engine::Engine&, const std::string& path) {
-    std::fprintf(stderr, "dashfall: no screenshot '%s' yet\n", path.c_str());
-    return false;
+bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
+    std::string error;
+    if (!engine::Screenshot::Capture(engine, path, {}, &error)) {
+        std::fprintf(stderr, "dashfall: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace dashfall

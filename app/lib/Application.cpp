@@ -5,6 +5,8 @@
 #include "app/lib/Frontend.h"
 #include "app/lib/InputScript.h"
 #include "app/lib/Snapshot.h"
+#include "app/lib/SoakCheck.h"
+#include "run/Player.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
@@ -24,6 +26,7 @@
 #include "platform/time/Time.h"
 #include "run/GameData.h"
 #include "run/SceneList.h"
+#include "run/SpawnController.h"
 
 #include <chrono>
 #include <cstdio>
@@ -190,10 +193,22 @@ int RunApplication(const Options& o) {
 
         if (headless) {
             const std::int64_t frames = o.frames.value_or(3600);
+            SoakCheck check;
             for (std::int64_t i = 0; i < frames; ++i) {
                 beforeFrame();
                 engine.Tick(o.dt);
                 engine::Mixer::Main().Update(o.dt);
+                if (o.soak) {
+                    const std::string broken = check.AfterFrame();
+                    if (!broken.empty()) {
+                        std::fprintf(stderr, "dashfall: soak: frame %lld: %s\n",
+                                     static_cast<long long>(engine::Time::FrameCount()), broken.c_str());
+                        return 3;
+                    }
+                    if (Player::IsDead || SpawnController::BeatedGame) {
+                        break;
+                    }
+                }
             }
             std::printf("%s\n", bot.Summary().c_str());
         } else {

@@ -122,6 +122,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--clock-offset-days") {
             o.clockOffsetDays = ParseDouble(a, value(a));
+        } else if (a == "--soak") {
+            o.soak = true;
         } else if (a == "--data") {
             o.dataDir = value(a);
         } else {
@@ -153,6 +155,7 @@ std::string UsageText() {
   --ads MODE              ready, slow, fail, none or flaky
   --clock-offset-days D   move the clock by D days
   --data DIR              the tuning data folder
+  --soak                  check the run's invariants every frame; stop at the first game over
   --version               print the version
 )";
 }

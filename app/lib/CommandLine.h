@@ -41,6 +41,8 @@ struct Options {
     std::string adsMode;  // empty: the default for the mode
     double clockOffsetDays = 0.0;
     std::string dataDir;  // empty: the built-in data folder
+    /// Soak runs: check the run's invariants after every frame and stop at the first game over.
+    bool soak = false;
 };
 
 /// A bad command line: the message names the option.

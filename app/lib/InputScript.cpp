@@ -168,8 +168,6 @@ std::string FormatInputEvent(const InputEvent& e) {
 }
 
 void InputFeed::Apply(const InputEvent& e) {
-    InputEvent recorded = e;
-    recorded.frame = m_Frame;
     switch (e.kind) {
         case InputEvent::Kind::Finger:
             if (e.phase == engine::TouchPhase::Began) {
@@ -188,9 +186,41 @@ void InputFeed::Apply(const InputEvent& e) {
             m_State.PressButton(e.button);
             break;
     }
-    if (m_Record.is_open()) {
-        m_Record << FormatInputEvent(recorded) << '\n';
+}
+
+void InputFeed::Record(const engine::RawInputEvent& raw) {
+    if (!m_Record.is_open() || raw.key == engine::KeyCode::F12 || raw.key == engine::KeyCode::F11 ||
+        raw.key == engine::KeyCode::F3) {
+        return;  // window keys change nothing in the game
     }
+    InputEvent e;
+    e.frame = m_Frame;
+    switch (raw.kind) {
+        case engine::RawInputEvent::Kind::FingerDown:
+        case engine::RawInputEvent::Kind::FingerMove:
+        case engine::RawInputEvent::Kind::FingerUp:
+            e.kind = InputEvent::Kind::Finger;
+            e.finger = raw.fingerId;
+            e.phase = raw.kind == engine::RawInputEvent::Kind::FingerDown ? engine::TouchPhase::Began
+                      : raw.kind == engine::RawInputEvent::Kind::FingerUp ? engine::TouchPhase::Ended
+                                                                          : engine::TouchPhase::Moved;
+            e.x = raw.position.x;
+            e.y = raw.position.y;
+            break;
+        case engine::RawInputEvent::Kind::Key:
+            e.kind = InputEvent::Kind::Key;
+            e.key = KeyName(raw.key);
+            e.down = raw.down;
+            if (e.key == "none") {
+                return;
+            }
+            break;
+        case engine::RawInputEvent::Kind::Button:
+            e.kind = InputEvent::Kind::Button;
+            e.button = raw.button;
+            break;
+    }
+    m_Record << FormatInputEvent(e) << '\n';
 }
 
 void InputFeed::ApplyScript(std::int64_t frame) {
@@ -204,8 +234,13 @@ void InputFeed::ApplyScript(std::int64_t frame) {
 
 bool InputFeed::OpenRecording(const std::string& path) {
     m_Record.open(path, std::ios::trunc);
+    if (m_Record.is_open()) {
+        m_State.observer = [this](const engine::RawInputEvent& e) { Record(e); };
+    }
     return m_Record.is_open();
 }
+
+InputFeed::~InputFeed() { m_State.observer = nullptr; }
 
 void InputFeed::FingerDown(int finger, float x, float y) {
     InputEvent e;

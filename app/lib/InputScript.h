@@ -46,6 +46,9 @@ std::string KeyName(engine::KeyCode key);
 class InputFeed {
 public:
     explicit InputFeed(engine::InputState& state) : m_State(state) {}
+    ~InputFeed();
+    InputFeed(const InputFeed&) = delete;
+    InputFeed& operator=(const InputFeed&) = delete;
 
     /// Applies an event to the frame about to run.
     void Apply(const InputEvent& e);
@@ -69,6 +72,8 @@ public:
     void Button(const std::string& name);
 
 private:
+    void Record(const engine::RawInputEvent& e);
+
     engine::InputState& m_State;
     std::vector<InputEvent> m_Script;
     std::size_t m_Next = 0;

@@ -13,7 +13,20 @@ InputState::Finger* InputState::FindFinger(int id) {
     return nullptr;
 }
 
+void InputState::PressButton(std::string name) {
+    if (observer) {
+        RawInputEvent e;
+        e.kind = RawInputEvent::Kind::Button;
+        e.button = name;
+        observer(e);
+    }
+    m_ButtonPresses.push_back(std::move(name));
+}
+
 void InputState::FingerDown(int fingerId, Vector2 screenPos) {
+    if (observer) {
+        observer(RawInputEvent{RawInputEvent::Kind::FingerDown, fingerId, screenPos, KeyCode::None, false, {}});
+    }
     Finger* f = FindFinger(fingerId);
     if (!f) {
         m_Fingers.push_back(Finger{});
@@ -36,6 +49,9 @@ void InputState::FingerMove(int fingerId, Vector2 screenPos) {
     if (!f || !f->down) {
         return;
     }
+    if (observer && f->position != screenPos) {
+        observer(RawInputEvent{RawInputEvent::Kind::FingerMove, fingerId, screenPos, KeyCode::None, false, {}});
+    }
     if (f->position != screenPos) {
         f->moved = true;
     }
@@ -47,11 +63,22 @@ void InputState::FingerUp(int fingerId, Vector2 screenPos) {
     if (!f || !f->down) {
         return;
     }
+    if (observer) {
+        observer(RawInputEvent{RawInputEvent::Kind::FingerUp, fingerId, screenPos, KeyCode::None, false, {}});
+    }
     f->position = screenPos;
     f->upPending = true;
 }
 
-void InputState::SetKey(KeyCode key, bool down) { m_RawKeys[static_cast<int>(key)] = down; }
+void InputState::SetKey(KeyCode key, bool down) {
+    if (m_RawKeys[static_cast<int>(key)] == down) {
+        return;
+    }
+    if (observer) {
+        observer(RawInputEvent{RawInputEvent::Kind::Key, 0, {}, key, down, {}});
+    }
+    m_RawKeys[static_cast<int>(key)] = down;
+}
 
 void InputState::BeginFrame() {
     m_Touches.clear();

@@ -3,6 +3,7 @@
 #include "platform/math/Vector2.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,17 +41,31 @@ enum class KeyCode {
     Count
 };
 
+/// One raw input report, as a backend makes it (for recording sessions).
+struct RawInputEvent {
+    enum class Kind { FingerDown, FingerMove, FingerUp, Key, Button };
+    Kind kind = Kind::FingerDown;
+    int fingerId = 0;
+    Vector2 position;
+    KeyCode key = KeyCode::None;
+    bool down = false;
+    std::string button;
+};
+
 /// Raw input as a backend reports it between frames; the engine turns it into the
 /// frame's touches when a frame begins.
 class InputState {
 public:
+    /// Told of every raw report, whoever makes it (scripts, the bot, the window).
+    std::function<void(const RawInputEvent&)> observer;
+
     void FingerDown(int fingerId, Vector2 screenPos);
     void FingerMove(int fingerId, Vector2 screenPos);
     void FingerUp(int fingerId, Vector2 screenPos);
     void SetPointer(Vector2 screenPos) { m_Pointer = screenPos; }
     void SetKey(KeyCode key, bool down);
     /// Presses the named interface button as a tap on it would.
-    void PressButton(std::string name) { m_ButtonPresses.push_back(std::move(name)); }
+    void PressButton(std::string name);
 
     /// Engine only: fixes this frame's touches, phases and key edges.
     void BeginFrame();
