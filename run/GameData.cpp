@@ -235,6 +235,12 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
         data.effects = ReadEffects(ReadFile(read, kEffectsFile).Root());
         data.pool = ReadPool(ReadFile(read, kPoolFile).Root(), data);
         data.run = ReadRun(ReadFile(read, kRunFile).Root());
+        WaveDataLoadResult waves = WaveData::Load(read);
+        if (!waves.data) {
+            result.error = waves.error;
+            return result;
+        }
+        data.waves = std::move(*waves.data);
         result.data = std::move(data);
     } catch (const engine::DataError& e) {
         result.error = e.what();

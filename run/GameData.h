@@ -1,6 +1,8 @@
 #pragma once
 
 #include "menu/PaidExtraLife.h"
+#include "run/DataFileReader.h"
+#include "run/WaveData.h"
 
 #include <array>
 #include <cstdint>
@@ -11,10 +13,6 @@
 
 namespace dashfall {
 
-/// Gives the text of a data file by its path relative to the data folder ("pool.json"),
-/// or nothing when there is no such file. The desktop reads files; a browser build can
-/// hand over texts it fetched or embedded.
-using DataFileReader = std::function<std::optional<std::string>(const std::string& relativePath)>;
 
 struct GameDataLoadResult;
 
@@ -108,6 +106,8 @@ public:
     std::vector<Effect> effects;
     Pool pool;
     Run run;
+    /// The waves, ranks and checkpoints.
+    WaveData waves;
 
     /// The effect template of that tag, or null.
     const Effect* FindEffect(const std::string& tag) const;

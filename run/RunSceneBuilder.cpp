@@ -21,9 +21,40 @@
 #include "screens/BackgroundAudio.h"
 #include "screens/UIController.h"
 
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "run/WaveData.h"
+
 #include <string>
 
 namespace dashfall {
+namespace {
+
+// Interface objects start hidden, so look among inactive ones too.
+engine::GameObject* FindAny(engine::Scene& scene, const std::string& name) {
+    for (const auto& o : scene.Objects()) {
+        if (o->name == name && !o->IsDestroyed()) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+void WireSpawnerInterface(engine::Scene& scene, SpawnController& spawner) {
+    spawner.m_StageText = FindAny(scene, "StageText");
+    spawner.m_SuccessMessage = FindAny(scene, "RankText");
+    if (engine::GameObject* bar = FindAny(scene, "RankBar")) {
+        spawner.m_ComboBar = bar->GetComponent<engine::Image>();
+    }
+    if (engine::GameObject* name = FindAny(scene, "RankName")) {
+        spawner.m_ComboRank = name->GetComponent<engine::Text>();
+    }
+    if (engine::GameObject* warning = FindAny(scene, "Warning")) {
+        spawner.m_Warning = warning;
+    }
+}
+
+}  // namespace
 
 void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneIndex) {
     scene.Build([&] {
@@ -38,7 +69,7 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
 
         scene.CreateObject("GameController").AddComponent<GameController>();
         scene.CreateObject("SlowMotion").AddComponent<SlowMotionDeath>();
-        scene.CreateObject("SpawnController").AddComponent<SpawnController>();
+        SpawnController& spawner = AddWaveSpawner(scene, data.waves);
         scene.CreateObject("Tutorial").AddComponent<Tutorial>();
 
         engine::GameObject& audioObject = scene.CreateObject("AudioController");
@@ -61,10 +92,13 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
         UIController& ui = BuildRunInterface(scene, data, player, menuSceneIndex);
         BuildLoadingScreen(scene);
 
+        WireSpawnerInterface(scene, spawner);
+
         audio.m_MusicEmmiterObjects = {&musicSource};
         audio.m_SoundEmmiterObjects = {
             player.root->GetComponent<engine::AudioSource>(),
             ui.gameObject().GetComponent<engine::AudioSource>(),
+            spawner.m_Audio,
         };
         if (ui.m_ReadyGo) {
             audio.m_SoundEmmiterObjects.push_back(

@@ -131,6 +131,8 @@ private:
     void SetComboBarFill(float fill);
     void SetRankMessage(float comboRank);
     const std::string* RankName(std::int32_t rank) const;
+    /// m_HitsToRank at that rank, held at the last element beyond it; 0 when empty.
+    std::int32_t HitsToRankAt(std::int32_t rank) const;
 };
 
 }  // namespace dashfall

@@ -25,6 +25,7 @@ std::string GameStaticsJson() {
     j["BeatedGame"] = SpawnController::BeatedGame;
     j["StartFromWaveX"] = SpawnController::StartFromWaveX;
     j["CanCountProgress"] = SpawnController::CanCountProgress;
+    j["CurrentRank"] = SpawnController::instance ? SpawnController::instance->CurrentRank() : 0;
     return j.dump();
 }
 
