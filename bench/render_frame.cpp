@@ -54,10 +54,22 @@ struct BusyRun {
         GameObject& cam = s.CreateObject("Main Camera");
         cam.SetPosition({0.0f, 0.0f, -10.0f});
         cam.AddComponent<Camera>();
-        const std::array<const char*, 16> kinds = {
-            "enemy_zealot", "enemy_hunter", "enemy_hyperfire", "enemy_bombbat", "enemy_banner",
-            "enemy_megasonic", "enemy_flyingsaucer", "enemy_drone", "bullet", "bullet_banner",
-            "bullet_oracle", "homingmissile", "aerolito", "explosion", "spark", "slash"};
+        const std::array<const char*, 16> kinds = {"enemy_zealot",
+                                                   "enemy_hunter",
+                                                   "enemy_hyperfire",
+                                                   "enemy_bombbat",
+                                                   "enemy_banner",
+                                                   "enemy_megasonic",
+                                                   "enemy_flyingsaucer",
+                                                   "enemy_drone",
+                                                   "bullet",
+                                                   "bullet_banner",
+                                                   "bullet_oracle",
+                                                   "homingmissile",
+                                                   "aerolito",
+                                                   "explosion",
+                                                   "spark",
+                                                   "slash"};
         Lcg rng;
         for (int i = 0; i < 200; ++i) {
             GameObject& o = s.CreateObject("sprite");
@@ -106,7 +118,8 @@ struct BusyRun {
 
         GameObject& canvas = s.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
-        auto text = [&](const std::string& str, AnchorPreset preset, Vector2 pos, int size) -> Text& {
+        auto text = [&](const std::string& str, AnchorPreset preset, Vector2 pos,
+                        int size) -> Text& {
             GameObject& o = s.CreateObject("label", &canvas);
             o.AddComponent<UIRect>().Place(preset, pos, {520.0f, 90.0f});
             auto& t = o.AddComponent<Text>();
@@ -155,8 +168,10 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(renderer.Buffer().Data());
     }
     // A steady run bakes nothing new; this shows if it does.
-    state.counters["bakes/frame"] = benchmark::Counter(
-        static_cast<double>(renderer.Sprites().Builds() - bakedBefore), benchmark::Counter::kAvgIterations);
+    state.counters["bakes/frame"] =
+        benchmark::Counter(static_cast<double>(renderer.Sprites().Builds() - bakedBefore),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["blitMpx"] = static_cast<double>(renderer.Stats().blitPixels) / 1e6;
     state.counters["sprites"] = renderer.Stats().sprites;
     state.counters["particles"] = renderer.Stats().particles;
     state.counters["trails"] = renderer.Stats().trails;

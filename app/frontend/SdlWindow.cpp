@@ -5,6 +5,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/time/Time.h"
+#include "run/SpawnController.h"
 #include "screens/UIController.h"
 
 #include <cstdio>
@@ -22,9 +23,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
             UIController::instance->PauseGame();
         }
     };
-    hooks.onFrameEnd = [&beforeFrame] {
+    engine::RenderSettings settings;
+    hooks.settings = &settings;
+    hooks.onFrameEnd = [&beforeFrame, &settings] {
         // Without a device the voices still end on time.
         engine::Mixer::Main().Update(engine::Time::UnscaledDeltaTime());
+        // Each boss beaten opens a new stage backdrop.
+        settings.backgroundIndex = SpawnController::instance ? SpawnController::instance->m_CurrentBossIndex : 0;
         beforeFrame();
     };
     engine::SdlAudioDevice audio(engine::Mixer::Main());

@@ -79,8 +79,8 @@ void ArtCanvas::AddUnitCircle(Vector2 centre, float radius, bool reversed) {
     const int n = ScanConverter::CircleSegments(pxRadius);
     std::vector<Vector2> pts(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(reversed ? n - i : i) /
-                        static_cast<float>(n);
+        const float t = 2.0f * std::numbers::pi_v<float> *
+                        static_cast<float>(reversed ? n - i : i) / static_cast<float>(n);
         pts[static_cast<std::size_t>(i)] =
             ToPixels({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
     }
@@ -89,28 +89,29 @@ void ArtCanvas::AddUnitCircle(Vector2 centre, float radius, bool reversed) {
 
 void ArtCanvas::Composite(Rgba c, bool additive) {
     const float ca = std::clamp(c.a, 0.0f, 1.0f);
-    m_Scan.Rasterize(0, 0, m_Width, m_Height, FillRule::NonZero,
-                     [&](int y, int x0, int x1, const float* cov) {
-                         float* p = m_Pixels.data() + (static_cast<std::size_t>(y) * m_Width + x0) * 4;
-                         for (int x = x0; x < x1; ++x, p += 4) {
-                             const float a = cov[x - x0] * ca;
-                             if (a <= 0.0f) {
-                                 continue;
-                             }
-                             if (additive) {
-                                 p[0] += c.r * a;
-                                 p[1] += c.g * a;
-                                 p[2] += c.b * a;
-                                 continue;
-                             }
-                             const float k = 1.0f - a;
-                             p[0] = c.r * a + p[0] * k;
-                             p[1] = c.g * a + p[1] * k;
-                             p[2] = c.b * a + p[2] * k;
-                             p[3] = a + p[3] * k;
-                         }
-                     },
-                     5);
+    m_Scan.Rasterize(
+        0, 0, m_Width, m_Height, FillRule::NonZero,
+        [&](int y, int x0, int x1, const float* cov) {
+            float* p = m_Pixels.data() + (static_cast<std::size_t>(y) * m_Width + x0) * 4;
+            for (int x = x0; x < x1; ++x, p += 4) {
+                const float a = cov[x - x0] * ca;
+                if (a <= 0.0f) {
+                    continue;
+                }
+                if (additive) {
+                    p[0] += c.r * a;
+                    p[1] += c.g * a;
+                    p[2] += c.b * a;
+                    continue;
+                }
+                const float k = 1.0f - a;
+                p[0] = c.r * a + p[0] * k;
+                p[1] = c.g * a + p[1] * k;
+                p[2] = c.b * a + p[2] * k;
+                p[3] = a + p[3] * k;
+            }
+        },
+        5);
 }
 
 void ArtCanvas::Circle(Vector2 centre, float radius, Rgba c) {
@@ -156,14 +157,17 @@ void ArtCanvas::Stroke(const std::vector<Vector2>& points, float width, Rgba c, 
     Composite(c);
 }
 
-void ArtCanvas::Line(Vector2 a, Vector2 b, float width, Rgba c) { Stroke({a, b}, width, c, false); }
+void ArtCanvas::Line(Vector2 a, Vector2 b, float width, Rgba c) {
+    Stroke({a, b}, width, c, false);
+}
 
 void ArtCanvas::Arc(Vector2 centre, float radius, float fromDeg, float toDeg, float width, Rgba c) {
     const int n = std::max(2, static_cast<int>(std::abs(toDeg - fromDeg) / 6.0f) + 2);
     std::vector<Vector2> pts;
     for (int i = 0; i < n; ++i) {
-        const float t = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n - 1)) *
-                        std::numbers::pi_v<float> / 180.0f;
+        const float t =
+            (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n - 1)) *
+            std::numbers::pi_v<float> / 180.0f;
         pts.push_back({centre.x + radius * std::sin(t), centre.y + radius * std::cos(t)});
     }
     Stroke(pts, width, c, false);
@@ -215,7 +219,8 @@ void ArtCanvas::StampMask(int x, int y, int w, int h, const std::uint8_t* mask, 
             if (px < 0 || px >= m_Width) {
                 continue;
             }
-            const float a = static_cast<float>(mask[static_cast<std::size_t>(r) * pitch + col]) / 255.0f;
+            const float a =
+                static_cast<float>(mask[static_cast<std::size_t>(r) * pitch + col]) / 255.0f;
             if (a <= 0.0f) {
                 continue;
             }
@@ -229,7 +234,7 @@ void ArtCanvas::StampMask(int x, int y, int w, int h, const std::uint8_t* mask, 
     }
 }
 
-PremulImage ArtCanvas::Bake(float glowPx, float glowGain) const {
+PremulImage ArtCanvas::Bake(float glowPx, float glowGain, bool grey) const {
     std::vector<float> glow = m_Pixels;
     const int r = std::max(1, static_cast<int>(std::lround(glowPx * 0.55f)));
     if (glowGain > 0.0f) {
@@ -253,11 +258,14 @@ PremulImage ArtCanvas::Bake(float glowPx, float glowGain) const {
         const std::uint32_t cb = byte(p[2] + g[2] * k);
         const std::uint32_t ca = byte(a);
         // The faintest halo is dropped so rows keep empty margins the blit can skip.
-        if (ca == 0 && std::max({cr, cg, cb}) <= 2) {
+        if (ca == 0 && std::max({cr, cg, cb}) <= 4) {
             out.pixels[i] = 0;
             continue;
         }
         out.pixels[i] = cr | (cg << 8) | (cb << 16) | (ca << 24);
+    }
+    if (grey) {
+        out.MakeGrey();
     }
     out.ComputeSpans();
     return out;

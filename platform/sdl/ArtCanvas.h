@@ -44,8 +44,9 @@ public:
     /// (canvas pixels, no frame): glyphs.
     void StampMask(int x, int y, int w, int h, const std::uint8_t* mask, int pitch);
 
-    /// The picture with its light blurred into a halo of about glowPx around it.
-    PremulImage Bake(float glowPx, float glowGain) const;
+    /// The picture with its light blurred into a halo of about glowPx around it; grey
+    /// keeps only light and cover (for art painted in greys).
+    PremulImage Bake(float glowPx, float glowGain, bool grey = false) const;
 
     /// Premultiplied RGBA floats, row after row (for tests).
     const std::vector<float>& Pixels() const { return m_Pixels; }

@@ -13,12 +13,18 @@ struct Palette {
 };
 
 const Palette kPalettes[] = {
-    {Rgba::Hex(0x04061A), Rgba::Hex(0x0C0326), Rgba::Hex(0x2A8CFF), Rgba::Hex(0x1B3CFF), Rgba::Hex(0x9B2CFF)},
-    {Rgba::Hex(0x14041A), Rgba::Hex(0x05020F), Rgba::Hex(0xFF3CC8), Rgba::Hex(0xFF2A8C), Rgba::Hex(0x5A1CFF)},
-    {Rgba::Hex(0x021410), Rgba::Hex(0x040A1A), Rgba::Hex(0x2CFFB0), Rgba::Hex(0x14C88C), Rgba::Hex(0x1C64FF)},
-    {Rgba::Hex(0x180A02), Rgba::Hex(0x0A0314), Rgba::Hex(0xFF9A2C), Rgba::Hex(0xFF5A1C), Rgba::Hex(0xC81C64)},
-    {Rgba::Hex(0x0E0420), Rgba::Hex(0x02020A), Rgba::Hex(0xB46CFF), Rgba::Hex(0x7C2CFF), Rgba::Hex(0x2CC8FF)},
-    {Rgba::Hex(0x1A0406), Rgba::Hex(0x060208), Rgba::Hex(0xFF4650), Rgba::Hex(0xFF1C3C), Rgba::Hex(0xFF9A2C)},
+    {Rgba::Hex(0x04061A), Rgba::Hex(0x0C0326), Rgba::Hex(0x2A8CFF), Rgba::Hex(0x1B3CFF),
+     Rgba::Hex(0x9B2CFF)},
+    {Rgba::Hex(0x14041A), Rgba::Hex(0x05020F), Rgba::Hex(0xFF3CC8), Rgba::Hex(0xFF2A8C),
+     Rgba::Hex(0x5A1CFF)},
+    {Rgba::Hex(0x021410), Rgba::Hex(0x040A1A), Rgba::Hex(0x2CFFB0), Rgba::Hex(0x14C88C),
+     Rgba::Hex(0x1C64FF)},
+    {Rgba::Hex(0x180A02), Rgba::Hex(0x0A0314), Rgba::Hex(0xFF9A2C), Rgba::Hex(0xFF5A1C),
+     Rgba::Hex(0xC81C64)},
+    {Rgba::Hex(0x0E0420), Rgba::Hex(0x02020A), Rgba::Hex(0xB46CFF), Rgba::Hex(0x7C2CFF),
+     Rgba::Hex(0x2CC8FF)},
+    {Rgba::Hex(0x1A0406), Rgba::Hex(0x060208), Rgba::Hex(0xFF4650), Rgba::Hex(0xFF1C3C),
+     Rgba::Hex(0xFF9A2C)},
 };
 constexpr int kPaletteCount = static_cast<int>(std::size(kPalettes));
 constexpr float kGridSpacing = 120.0f;  // divides the 1920 px height, so the grid tiles
@@ -33,11 +39,15 @@ struct Lcg {
     }
 };
 
-int PaletteOf(int stage) { return ((stage % kPaletteCount) + kPaletteCount) % kPaletteCount; }
+int PaletteOf(int stage) {
+    return ((stage % kPaletteCount) + kPaletteCount) % kPaletteCount;
+}
 
 }  // namespace
 
-Rgba Backdrop::StageTint(int stageIndex) { return kPalettes[PaletteOf(stageIndex)].grid; }
+Rgba Backdrop::StageTint(int stageIndex) {
+    return kPalettes[PaletteOf(stageIndex)].grid;
+}
 
 const std::vector<std::uint32_t>& Backdrop::Base(int palette, int width, int height) {
     if (width != m_BaseWidth || height != m_BaseHeight) {
@@ -82,6 +92,19 @@ const std::vector<std::uint32_t>& Backdrop::Base(int palette, int width, int hei
                 PixelBuffer::Pack(ToByte(r * v), ToByte(g * v), ToByte(b * v));
         }
     }
+    // The grid's columns never move, so they are part of the baked picture.
+    {
+        PixelBuffer tmp(width, height);
+        std::memcpy(tmp.Data(), img.data(), img.size() * sizeof(std::uint32_t));
+        Raster r(tmp);
+        const float cx = static_cast<float>(width) * 0.5f;
+        for (float x = cx - kGridSpacing * 4.0f; x <= static_cast<float>(width) + 1.0f;
+             x += kGridSpacing) {
+            r.FillRect(x - 1.0f, 0.0f, x + 1.0f, static_cast<float>(height),
+                       p.grid.WithAlpha(0.10f), BlendMode::Add);
+        }
+        std::memcpy(img.data(), tmp.Data(), img.size() * sizeof(std::uint32_t));
+    }
     if (m_Stars.empty()) {
         Lcg rng{0x5EED1234u};
         for (int i = 0; i < 140; ++i) {
@@ -120,17 +143,12 @@ void Backdrop::Draw(Raster& raster, int stageIndex, double seconds, bool animate
         raster.FillRect(0.0f, y - 1.0f, static_cast<float>(w), y + 1.0f, strong ? major : line,
                         BlendMode::Add);
     }
-    const float cx = static_cast<float>(w) * 0.5f;
-    for (float x = cx - kGridSpacing * 4.0f; x <= static_cast<float>(w) + 1.0f; x += kGridSpacing) {
-        if (x < -1.0f) {
-            continue;
-        }
-        raster.FillRect(x - 1.0f, 0.0f, x + 1.0f, static_cast<float>(h), line, BlendMode::Add);
-    }
     for (const Star& s : m_Stars) {
-        const float tw = animate ? 0.6f + 0.4f * std::sin(static_cast<float>(t) * s.rate + s.phase) : 0.8f;
-        const float y = std::fmod(s.y + scroll * 0.5f + static_cast<float>(phase) * kGridSpacing * 0.5f,
-                                  static_cast<float>(h));
+        const float tw =
+            animate ? 0.6f + 0.4f * std::sin(static_cast<float>(t) * s.rate + s.phase) : 0.8f;
+        const float y =
+            std::fmod(s.y + scroll * 0.5f + static_cast<float>(phase) * kGridSpacing * 0.5f,
+                      static_cast<float>(h));
         const Rgba c = Mix(Rgba{1, 1, 1, 1}, p.grid, 0.35f).WithAlpha(s.brightness * tw);
         raster.FillCircle({s.x, y}, s.radius, c, BlendMode::Add);
         if (s.radius > 2.0f) {

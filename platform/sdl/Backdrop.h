@@ -10,9 +10,9 @@
 
 namespace engine {
 
-/// The stage backdrop: a dark gradient with faint nebulae (baked once per stage), and over
-/// it a slowly scrolling grid and twinkling stars drawn each frame. Stage indices pick a
-/// tint cyclically. Its random layout comes from its own generator, never the game's.
+/// The stage backdrop: a dark gradient with faint nebulae and the grid's columns (baked once
+/// per stage), and over it the grid's rows scrolling slowly down and twinkling stars. Stage indices
+/// pick a tint cyclically. Its random layout comes from its own generator, never the game's.
 class Backdrop {
 public:
     /// Draws the backdrop over the whole buffer.

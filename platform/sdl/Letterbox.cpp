@@ -26,7 +26,8 @@ Vector2 Letterbox::ToLogical(Vector2 window) const {
     const float v = (window.y - y) / height;
     // The pixel row under the point, counted from the bottom.
     const float lx = std::floor(u * static_cast<float>(logicalWidth));
-    const float ly = static_cast<float>(logicalHeight - 1) - std::floor(v * static_cast<float>(logicalHeight));
+    const float ly =
+        static_cast<float>(logicalHeight - 1) - std::floor(v * static_cast<float>(logicalHeight));
     return {std::clamp(lx, 0.0f, static_cast<float>(logicalWidth - 1)),
             std::clamp(ly, 0.0f, static_cast<float>(logicalHeight - 1))};
 }

@@ -20,6 +20,8 @@ std::uint32_t PixelBuffer::At(int x, int y) const {
     return Row(y)[x];
 }
 
-void PixelBuffer::Fill(std::uint32_t packed) { std::fill(m_Pixels.begin(), m_Pixels.end(), packed); }
+void PixelBuffer::Fill(std::uint32_t packed) {
+    std::fill(m_Pixels.begin(), m_Pixels.end(), packed);
+}
 
 }  // namespace engine

@@ -26,7 +26,8 @@ void OnPngWarning(png_structp, png_const_charp) {}
 /// Everything that needs a longjmp-safe frame: no C++ objects with destructors in here.
 bool Encode(std::FILE* file, const std::uint8_t* rgba, int width, int height, int pitch,
             PngFailure* failure) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, OnPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, OnPngWarning);
     if (!png) {
         failure->message = "out of memory";
         return false;

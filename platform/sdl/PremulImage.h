@@ -15,13 +15,29 @@ struct PremulImage {
     float pivotX = 0.0f;
     float pivotY = 0.0f;
     std::vector<std::uint32_t> pixels;
+    /// Grey pictures (art that is tinted when drawn, text) keep two bytes a pixel instead:
+    /// light then cover. Half the memory to read on every blit.
+    bool grey = false;
+    std::vector<std::uint8_t> greyPixels;
     /// Per row: first and one-past-last pixel that is not fully empty.
     std::vector<std::uint16_t> spanBegin;
     std::vector<std::uint16_t> spanEnd;
 
     void Resize(int w, int h);
+    /// Turns an RGBA picture into a grey one (light = the brightest channel).
+    void MakeGrey();
     void ComputeSpans();
-    std::size_t Bytes() const { return pixels.size() * 4 + spanBegin.size() * 4 + sizeof(*this); }
+    /// Pixel i as RGBA, whatever the storage.
+    std::uint32_t Texel(std::size_t i) const {
+        if (!grey) {
+            return pixels[i];
+        }
+        const std::uint32_t l = greyPixels[2 * i];
+        return l * 0x010101u | (static_cast<std::uint32_t>(greyPixels[2 * i + 1]) << 24);
+    }
+    std::size_t Bytes() const {
+        return pixels.size() * 4 + greyPixels.size() + spanBegin.size() * 4 + sizeof(*this);
+    }
     bool Empty() const { return width <= 0 || height <= 0; }
 };
 

@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DASHFALL_HAVE_AVX2_PATH 1
+#endif
 
 namespace engine {
 namespace {
@@ -15,7 +19,8 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 std::uint32_t OverPixel(std::uint32_t d, std::uint32_t s, std::uint32_t a256) {
     const std::uint32_t inv = 256 - a256;
-    const std::uint32_t rb = ((((s & 0xFF00FFu) * a256) + ((d & 0xFF00FFu) * inv)) >> 8) & 0xFF00FFu;
+    const std::uint32_t rb =
+        ((((s & 0xFF00FFu) * a256) + ((d & 0xFF00FFu) * inv)) >> 8) & 0xFF00FFu;
     const std::uint32_t g = ((((s & 0xFF00u) * a256) + ((d & 0xFF00u) * inv)) >> 8) & 0xFF00u;
     return rb | g | kOpaque;
 }
@@ -41,9 +46,106 @@ std::uint32_t PremulPixel(std::uint32_t d, std::uint32_t s, const std::uint32_t 
     return r | (g << 8) | (b << 16) | kOpaque;
 }
 
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+/// The premultiplied blend of eight pixels, for machines that have AVX2 (chosen at run time).
+struct Avx2Blend {
+    __m256i zero, c255, one, mul, opaque;
+    bool identity;
+
+    __attribute__((target("avx2"))) Avx2Blend(const std::uint32_t m[4], bool identity_) {
+        zero = _mm256_setzero_si256();
+        c255 = _mm256_set1_epi16(255);
+        one = _mm256_set1_epi16(1);
+        const short r = static_cast<short>(m[0]), g = static_cast<short>(m[1]),
+                    b = static_cast<short>(m[2]), a = static_cast<short>(m[3]);
+        mul = _mm256_setr_epi16(r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a);
+        opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+        identity = identity_;
+    }
+
+    __attribute__((target("avx2"))) __m256i operator()(__m256i sv, __m256i dv) const {
+        // Unpacking, the multiplies and the pack all stay within 128-bit lanes, so the
+        // pixel order comes out as it went in.
+        __m256i slo = _mm256_unpacklo_epi8(sv, zero);
+        __m256i shi = _mm256_unpackhi_epi8(sv, zero);
+        if (!identity) {
+            slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, mul), 8);
+            shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, mul), 8);
+        }
+        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+        __m256i dlo =
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(c255, alo));
+        __m256i dhi =
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(c255, ahi));
+        dlo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(dlo, one), _mm256_srli_epi16(dlo, 8)), 8);
+        dhi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(dhi, one), _mm256_srli_epi16(dhi, 8)), 8);
+        const __m256i out =
+            _mm256_packus_epi16(_mm256_add_epi16(dlo, slo), _mm256_add_epi16(dhi, shi));
+        return _mm256_or_si256(out, opaque);
+    }
+};
+
+__attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                  const std::uint32_t m[4], bool identity) {
+    const Avx2Blend blend(m, identity);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_testz_si256(sv, sv)) {
+            continue;
+        }
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        _mm256_storeu_si256(dp, blend(sv, _mm256_loadu_si256(dp)));
+    }
+    return i;
+}
+
+/// Grey pixels (light, cover) widened to RGBA in registers, then blended.
+__attribute__((target("avx2"))) int PremulGreyRowAvx2(std::uint32_t* d, const std::uint8_t* s,
+                                                      int n, const std::uint32_t m[4],
+                                                      bool identity) {
+    const Avx2Blend blend(m, identity);
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i high = _mm256_set1_epi32(0xFF00);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        if (_mm_testz_si128(pairs, pairs)) {
+            continue;
+        }
+        const __m256i v = _mm256_cvtepu16_epi32(pairs);
+        const __m256i l = _mm256_and_si256(v, low);
+        const __m256i rgba =
+            _mm256_or_si256(_mm256_or_si256(l, _mm256_slli_epi32(l, 8)),
+                            _mm256_or_si256(_mm256_slli_epi32(l, 16),
+                                            _mm256_slli_epi32(_mm256_and_si256(v, high), 16)));
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        _mm256_storeu_si256(dp, blend(rgba, _mm256_loadu_si256(dp)));
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    // Asked once; the features are read explicitly in case this runs before static constructors.
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint32_t m[4],
                bool identity) {
     int i = 0;
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        i = PremulRowAvx2(d, s, n, m, identity);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i c255 = _mm_set1_epi16(255);
@@ -55,6 +157,8 @@ void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint3
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // (Unpacking, the multiply and the pack all work within 64-bit halves, so pixel
+        // order is kept.)
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(sv, zero)) == 0xFFFF) {
             continue;
         }
@@ -71,8 +175,7 @@ void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint3
         __m128i dhi = _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(c255, ahi));
         dlo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dlo, one), _mm_srli_epi16(dlo, 8)), 8);
         dhi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dhi, one), _mm_srli_epi16(dhi, 8)), 8);
-        const __m128i out =
-            _mm_packus_epi16(_mm_add_epi16(dlo, slo), _mm_add_epi16(dhi, shi));
+        const __m128i out = _mm_packus_epi16(_mm_add_epi16(dlo, slo), _mm_add_epi16(dhi, shi));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
     }
 #endif
@@ -81,6 +184,21 @@ void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint3
         if (s[i] != 0) {
             d[i] = PremulPixel(d[i], s[i], m);
         }
+    }
+}
+
+/// Adds one colour (already scaled) to a run of pixels, saturating.
+void AddRun(std::uint32_t* row, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i add = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16)));
+    for (; i + 4 <= n; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(row + i);
+        _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), add));
+    }
+#endif
+    for (; i < n; ++i) {
+        row[i] = AddPixel(row[i], r, g, b);
     }
 }
 
@@ -100,7 +218,9 @@ ImageTint ImageTint::From(Rgba c) {
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
-Raster::Raster(PixelBuffer& target) : m_Target(target) { ResetClip(); }
+Raster::Raster(PixelBuffer& target) : m_Target(target) {
+    ResetClip();
+}
 
 void Raster::SetClip(int x0, int y0, int x1, int y1) {
     m_Clip.x0 = std::clamp(x0, 0, m_Target.Width());
@@ -109,9 +229,13 @@ void Raster::SetClip(int x0, int y0, int x1, int y1) {
     m_Clip.y1 = std::clamp(y1, m_Clip.y0, m_Target.Height());
 }
 
-void Raster::ResetClip() { m_Clip = {0, 0, m_Target.Width(), m_Target.Height()}; }
+void Raster::ResetClip() {
+    m_Clip = {0, 0, m_Target.Width(), m_Target.Height()};
+}
 
-void Raster::Clear(Rgba c) { m_Target.Fill(PixelBuffer::Pack(c.WithAlpha(1.0f))); }
+void Raster::Clear(Rgba c) {
+    m_Target.Fill(PixelBuffer::Pack(c.WithAlpha(1.0f)));
+}
 
 void Raster::Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode) {
     if (y < m_Clip.y0 || y >= m_Clip.y1 || alpha256 <= 0) {
@@ -140,9 +264,7 @@ void Raster::Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendM
     if ((r | g | b) == 0) {
         return;
     }
-    for (int x = x0; x < x1; ++x) {
-        row[x] = AddPixel(row[x], r, g, b);
-    }
+    AddRun(row + x0, x1 - x0, r, g, b);
 }
 
 void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c, BlendMode mode) {
@@ -157,7 +279,26 @@ void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c,
     const std::uint32_t r = rgb & 0xFF;
     const std::uint32_t g = (rgb >> 8) & 0xFF;
     const std::uint32_t b = (rgb >> 16) & 0xFF;
+    const std::uint32_t fullR = (r * std::min(256u, static_cast<std::uint32_t>(scale + 0.5f))) >> 8;
+    const std::uint32_t fullG = (g * std::min(256u, static_cast<std::uint32_t>(scale + 0.5f))) >> 8;
+    const std::uint32_t fullB = (b * std::min(256u, static_cast<std::uint32_t>(scale + 0.5f))) >> 8;
     for (int x = from; x < to; ++x) {
+        // Inside a shape coverage is whole: such runs are blended in one go.
+        if (coverage[x - x0] >= 0.999f) {
+            int end = x + 1;
+            while (end < to && coverage[end - x0] >= 0.999f) {
+                ++end;
+            }
+            if (end - x >= 8) {
+                if (mode == BlendMode::Alpha) {
+                    Span(y, x, end, rgb, static_cast<int>(scale + 0.5f), mode);
+                } else {
+                    AddRun(row + x, end - x, fullR, fullG, fullB);
+                }
+                x = end - 1;
+                continue;
+            }
+        }
         const auto a = static_cast<std::uint32_t>(coverage[x - x0] * scale + 0.5f);
         if (a == 0) {
             continue;
@@ -187,10 +328,12 @@ void Raster::FillRectGradient(float x0, float y0, float x1, float y1, Rgba from,
         return;
     }
     auto overlap = [](int p, float lo, float hi) {
-        return std::clamp(std::min(static_cast<float>(p + 1), hi) - std::max(static_cast<float>(p), lo),
-                          0.0f, 1.0f);
+        return std::clamp(
+            std::min(static_cast<float>(p + 1), hi) - std::max(static_cast<float>(p), lo), 0.0f,
+            1.0f);
     };
-    const bool flat = !vertical || (from.r == to.r && from.g == to.g && from.b == to.b && from.a == to.a);
+    const bool flat =
+        !vertical || (from.r == to.r && from.g == to.g && from.b == to.b && from.a == to.a);
     for (int y = iy0; y < iy1; ++y) {
         const float cy = overlap(y, y0, y1);
         if (vertical || flat) {
@@ -214,7 +357,8 @@ void Raster::FillRectGradient(float x0, float y0, float x1, float y1, Rgba from,
             const float t = std::clamp((static_cast<float>(x) + 0.5f - x0) / (x1 - x0), 0.0f, 1.0f);
             const Rgba c = Mix(from, to, t);
             const float a = std::clamp(c.a, 0.0f, 1.0f) * 256.0f * cy * overlap(x, x0, x1);
-            Span(y, x, x + 1, PixelBuffer::Pack(c.WithAlpha(0.0f)), static_cast<int>(a + 0.5f), mode);
+            Span(y, x, x + 1, PixelBuffer::Pack(c.WithAlpha(0.0f)), static_cast<int>(a + 0.5f),
+                 mode);
         }
     }
 }
@@ -223,10 +367,11 @@ void Raster::Fill(ScanConverter& shape, Rgba c, BlendMode mode, FillRule rule) {
     if (c.a <= 0.0f) {
         return;
     }
-    shape.Rasterize(m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule,
-                    [&](int y, int x0, int x1, const float* cov) {
-                        BlendCoverage(y, x0, x1, cov, c, mode);
-                    });
+    // Three sub-scanlines are plenty on screen; baked art uses more.
+    shape.Rasterize(
+        m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule,
+        [&](int y, int x0, int x1, const float* cov) { BlendCoverage(y, x0, x1, cov, c, mode); },
+        3);
 }
 
 void Raster::FillCircle(Vector2 centre, float radius, Rgba c, BlendMode mode) {
@@ -263,8 +408,8 @@ void Raster::Line(Vector2 a, Vector2 b, float width, Rgba c, BlendMode mode, boo
     Fill(m_Scan, c, mode);
 }
 
-void Raster::Polyline(const Vector2* points, std::size_t count, float width, Rgba c,
-                      BlendMode mode, bool closed) {
+void Raster::Polyline(const Vector2* points, std::size_t count, float width, Rgba c, BlendMode mode,
+                      bool closed) {
     if (count < 2) {
         return;
     }
@@ -295,9 +440,32 @@ void Raster::Blit(const PremulImage& image, int x, int y, ImageTint tint) {
         if (a >= b) {
             continue;
         }
-        PremulRow(m_Target.Row(y + r) + x + a,
-                  image.pixels.data() + static_cast<std::size_t>(r) * image.width + a, b - a, m,
-                  identity);
+        m_BlitPixels += static_cast<std::uint64_t>(b - a);
+        std::uint32_t* dst = m_Target.Row(y + r) + x + a;
+        if (!image.grey) {
+            PremulRow(dst, image.pixels.data() + static_cast<std::size_t>(r) * image.width + a,
+                      b - a, m, identity);
+            continue;
+        }
+        // Grey rows are widened to RGBA a chunk at a time, in a buffer that stays in L1.
+        const std::uint8_t* src =
+            image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + a) * 2;
+        int done = 0;
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+        if (HasAvx2()) {
+            done = PremulGreyRowAvx2(dst, src, b - a, m, identity);
+        }
+#endif
+        while (done < b - a) {
+            const int n = std::min(kChunk, b - a - done);
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t l = src[2 * (done + i)];
+                m_Chunk[i] =
+                    l * 0x010101u | (static_cast<std::uint32_t>(src[2 * (done + i) + 1]) << 24);
+            }
+            PremulRow(dst + done, m_Chunk, n, m, identity);
+            done += n;
+        }
     }
 }
 
@@ -321,10 +489,10 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
         const float dy = (v - image.pivotY) * scale;
         return Vector2{at.x + dx * c + dy * s, at.y - dx * s + dy * c};
     };
-    const Vector2 corners[4] = {forward(0, 0), forward(static_cast<float>(image.width), 0),
-                                forward(0, static_cast<float>(image.height)),
-                                forward(static_cast<float>(image.width),
-                                        static_cast<float>(image.height))};
+    const Vector2 corners[4] = {
+        forward(0, 0), forward(static_cast<float>(image.width), 0),
+        forward(0, static_cast<float>(image.height)),
+        forward(static_cast<float>(image.width), static_cast<float>(image.height))};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vector2& p : corners) {
         minX = std::min(minX, p.x);
@@ -362,7 +530,7 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
                     continue;
                 }
                 const std::uint32_t p =
-                    image.pixels[static_cast<std::size_t>(vs[k]) * image.width + us[k]];
+                    image.Texel(static_cast<std::size_t>(vs[k]) * image.width + us[k]);
                 acc[0] += wts[k] * static_cast<float>(p & 0xFF);
                 acc[1] += wts[k] * static_cast<float>((p >> 8) & 0xFF);
                 acc[2] += wts[k] * static_cast<float>((p >> 16) & 0xFF);
@@ -418,7 +586,7 @@ void Raster::BlitRadial(const PremulImage& image, Vector2 at, Vector2 centre, fl
             if (ang > sweep) {
                 continue;
             }
-            const std::uint32_t p = image.pixels[static_cast<std::size_t>(r) * image.width + c];
+            const std::uint32_t p = image.Texel(static_cast<std::size_t>(r) * image.width + c);
             if (p != 0) {
                 row[x] = PremulPixel(row[x], p, m);
             }

@@ -41,7 +41,8 @@ public:
     Clip GetClip() const { return m_Clip; }
 
     void Clear(Rgba c);
-    void FillRect(float x0, float y0, float x1, float y1, Rgba c, BlendMode mode = BlendMode::Alpha);
+    void FillRect(float x0, float y0, float x1, float y1, Rgba c,
+                  BlendMode mode = BlendMode::Alpha);
     /// A rectangle shading from `from` to `to`, top to bottom or left to right.
     void FillRectGradient(float x0, float y0, float x1, float y1, Rgba from, Rgba to, bool vertical,
                           BlendMode mode = BlendMode::Alpha);
@@ -72,14 +73,22 @@ public:
     void BlitRadial(const PremulImage& image, Vector2 at, Vector2 centre, float fraction,
                     bool clockwise, ImageTint tint = {});
 
+    /// Image pixels blitted since the counter was last reset (frame statistics).
+    std::uint64_t BlitPixels() const { return m_BlitPixels; }
+    void ResetCounters() { m_BlitPixels = 0; }
+
     /// Blends one row of coverage (from a ScanConverter) in colour c.
     void BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c, BlendMode mode);
 
 private:
     void Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode);
 
+    static constexpr int kChunk = 256;
+
     PixelBuffer& m_Target;
     Clip m_Clip;
+    alignas(32) std::uint32_t m_Chunk[kChunk];
+    std::uint64_t m_BlitPixels = 0;
     ScanConverter m_Scan;
 };
 

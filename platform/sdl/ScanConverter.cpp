@@ -56,10 +56,13 @@ void ScanConverter::AddCircle(Vector2 centre, float radius, bool reversed) {
         return;
     }
     const int n = CircleSegments(radius);
+    // The polygon's radius grows a little so that it covers the circle's true area.
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(n);
+    radius *= std::sqrt(step / std::sin(step));
     m_Scratch.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(reversed ? n - i : i) /
-                        static_cast<float>(n);
+        const float t = 2.0f * std::numbers::pi_v<float> *
+                        static_cast<float>(reversed ? n - i : i) / static_cast<float>(n);
         m_Scratch[static_cast<std::size_t>(i)] = {centre.x + radius * std::cos(t),
                                                   centre.y + radius * std::sin(t)};
     }

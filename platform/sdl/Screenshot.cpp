@@ -27,7 +27,8 @@ std::string Screenshot::TimestampedPath(const std::string& dir) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::filesystem::path base = std::filesystem::path(dir) / (std::string("dashfall-") + stamp);
+    const std::filesystem::path base =
+        std::filesystem::path(dir) / (std::string("dashfall-") + stamp);
     std::filesystem::path candidate = base;
     candidate += ".png";
     for (int n = 2; std::filesystem::exists(candidate) && n < 1000; ++n) {

@@ -16,8 +16,8 @@ class Screenshot {
 public:
     /// Draws the engine's active scene and writes it to path. False, with the reason in
     /// *error, when the file cannot be written.
-    static bool Capture(Engine& engine, const std::string& path, const RenderSettings& settings = {},
-                        std::string* error = nullptr);
+    static bool Capture(Engine& engine, const std::string& path,
+                        const RenderSettings& settings = {}, std::string* error = nullptr);
     /// The same with a renderer the caller keeps (its caches carry over).
     static bool Capture(SoftwareRenderer& renderer, Scene* scene, const std::string& path,
                         const RenderSettings& settings = {}, std::string* error = nullptr);

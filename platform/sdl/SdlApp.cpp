@@ -24,10 +24,13 @@ struct FrameTimes {
     double frame = 0.0;
     double update = 0.0;
     double render = 0.0;
-    void Add(double& slot, double seconds) { slot = slot == 0.0 ? seconds : slot * 0.9 + seconds * 0.1; }
+    void Add(double& slot, double seconds) {
+        slot = slot == 0.0 ? seconds : slot * 0.9 + seconds * 0.1;
+    }
 };
 
-std::vector<std::string> StatsLines(const FrameTimes& t, Engine& engine, const SoftwareRenderer& r) {
+std::vector<std::string> StatsLines(const FrameTimes& t, Engine& engine,
+                                    const SoftwareRenderer& r) {
     char line[160];
     std::vector<std::string> out;
     std::snprintf(line, sizeof line, "frame %.2f ms  (%.0f fps)", t.frame * 1000.0,
@@ -46,7 +49,8 @@ std::vector<std::string> StatsLines(const FrameTimes& t, Engine& engine, const S
         }
         components = s->ComponentCount();
     }
-    std::snprintf(line, sizeof line, "objects %d active / %d  components %zu", active, total, components);
+    std::snprintf(line, sizeof line, "objects %d active / %d  components %zu", active, total,
+                  components);
     out.emplace_back(line);
     const RenderStats& rs = r.Stats();
     std::snprintf(line, sizeof line, "sprites %d  particles %d  trails %d  ui %d", rs.sprites,
@@ -96,8 +100,10 @@ void RequestWindowQuit() {
 
 int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks& hooks) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "dashfall: cannot open a window (%s); run with --headless to play without one\n",
-                     SDL_GetError());
+        std::fprintf(
+            stderr,
+            "dashfall: cannot open a window (%s); run with --headless to play without one\n",
+            SDL_GetError());
         return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -116,8 +122,10 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
         w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w.window) {
-            std::fprintf(stderr, "dashfall: cannot open a window (%s); run with --headless to play without one\n",
-                         SDL_GetError());
+            std::fprintf(
+                stderr,
+                "dashfall: cannot open a window (%s); run with --headless to play without one\n",
+                SDL_GetError());
             exitCode = 2;
         } else {
             const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -126,12 +134,14 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
             }
             if (w.renderer) {
-                w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
-                                              Screen::kHeight);
+                w.texture =
+                    SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_STREAMING, Screen::kWidth, Screen::kHeight);
             }
             if (!w.renderer || !w.texture) {
-                std::fprintf(stderr, "dashfall: cannot draw into the window (%s); run with --headless to play without one\n",
+                std::fprintf(stderr,
+                             "dashfall: cannot draw into the window (%s); run with --headless to "
+                             "play without one\n",
                              SDL_GetError());
                 exitCode = 2;
             }
@@ -183,14 +193,16 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                                 minimised = false;
                             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                                 SDL_GetWindowSize(w.window, &winW, &winH);
-                                inputBox = Letterbox::Fit(winW, winH, Screen::kWidth, Screen::kHeight);
+                                inputBox =
+                                    Letterbox::Fit(winW, winH, Screen::kWidth, Screen::kHeight);
                             }
                             break;
                         case SDL_KEYDOWN:
                             if (!e.key.repeat) {
                                 if (e.key.keysym.sym == SDLK_F11) {
                                     fullscreen = !fullscreen;
-                                    SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                                    SDL_SetWindowFullscreen(
+                                        w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                                 } else if (e.key.keysym.sym == SDLK_F12) {
                                     shoot = true;
                                 } else if (e.key.keysym.sym == SDLK_F3) {
@@ -211,7 +223,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 const Uint64 t0 = SDL_GetPerformanceCounter();
                 engine.Tick(delta);
                 const Uint64 t1 = SDL_GetPerformanceCounter();
-                soft.Render(engine.ActiveScene(), hooks.settings ? *hooks.settings : RenderSettings{});
+                soft.Render(engine.ActiveScene(),
+                            hooks.settings ? *hooks.settings : RenderSettings{});
                 if (hooks.onRender) {
                     hooks.onRender(soft);
                 }
@@ -237,7 +250,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                     int outW = 1;
                     int outH = 1;
                     SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-                    const Letterbox box = Letterbox::Fit(outW, outH, Screen::kWidth, Screen::kHeight);
+                    const Letterbox box =
+                        Letterbox::Fit(outW, outH, Screen::kWidth, Screen::kHeight);
                     const SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y),
                                        static_cast<int>(box.width), static_cast<int>(box.height)};
                     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);

@@ -27,20 +27,27 @@
 namespace engine {
 namespace {
 
-Rgba ToRgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+Rgba ToRgba(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
-bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+bool IsWhite(Color c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
 
 /// A rounded rectangle's outline, corners of radius r.
 std::vector<Vector2> RoundedRect(float x0, float y0, float x1, float y1, float r) {
     r = std::max(0.0f, std::min({r, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f}));
     std::vector<Vector2> pts;
-    const Vector2 centres[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
+    const Vector2 centres[4] = {
+        {x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= 6; ++i) {
-            const float a = (-90.0f + 90.0f * static_cast<float>(corner) + 15.0f * static_cast<float>(i)) *
-                            std::numbers::pi_v<float> / 180.0f;
-            pts.push_back({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+            const float a =
+                (-90.0f + 90.0f * static_cast<float>(corner) + 15.0f * static_cast<float>(i)) *
+                std::numbers::pi_v<float> / 180.0f;
+            pts.push_back(
+                {centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
         }
     }
     return pts;
@@ -76,6 +83,7 @@ int SoftwareRenderer::KindOf(std::string_view name) {
 void SoftwareRenderer::Render(Scene* scene, const RenderSettings& settings) {
     m_Stats = RenderStats{};
     m_Raster.ResetClip();
+    m_Raster.ResetCounters();
     m_Backdrop.Draw(m_Raster, settings.backgroundIndex, Time::RealTimeAsDouble(),
                     settings.animateBackground);
     if (scene) {
@@ -120,6 +128,7 @@ void SoftwareRenderer::Render(Scene* scene, const RenderSettings& settings) {
     DrawGuiItems();
     m_Stats.spriteCacheBytes = m_Cache.Bytes();
     m_Stats.spriteCacheCount = m_Cache.Count();
+    m_Stats.blitPixels = m_Raster.BlitPixels();
     m_Cache.EndFrame();
     m_Text.EndFrame();
 }
@@ -167,8 +176,8 @@ void SoftwareRenderer::DrawSpriteRenderer(const SpriteRenderer& s) {
         return;
     }
     const int kind = KindOf(s.sprite);
-    const Rgba tint = IsWhite(s.color) ? SpriteArt::Kind(kind).colour.WithAlpha(s.color.a)
-                                       : ToRgba(s.color);
+    const Rgba tint =
+        IsWhite(s.color) ? SpriteArt::Kind(kind).colour.WithAlpha(s.color.a) : ToRgba(s.color);
     DrawArt(kind, tint, at, w, h, o.Rotation().ZAngle());
     ++m_Stats.sprites;
 }
@@ -210,22 +219,33 @@ void SoftwareRenderer::DrawTrail(const TrailRenderer& t) {
         const float len = d.Magnitude();
         normals[i] = len > 1e-4f ? Vector2{-d.y / len, d.x / len} : Vector2{0.0f, 1.0f};
     }
+    // Runs of a few segments fill as one shape in their average colour: far fewer shapes
+    // to scan than one per segment, and the fade along the ribbon still looks smooth.
+    constexpr std::size_t kRun = 4;
+    std::vector<Vector2>& outline = m_Ribbon;
     for (int pass = 0; pass < 2; ++pass) {
-        const float widen = pass == 0 ? 2.4f : 1.0f;
-        const float gain = pass == 0 ? 0.22f : 0.9f;
-        for (std::size_t i = 0; i + 1 < verts.size(); ++i) {
-            const V& a = verts[i];
-            const V& b = verts[i + 1];
-            const float wa = std::max(a.halfWidth * widen, 0.35f);
-            const float wb = std::max(b.halfWidth * widen, 0.35f);
-            const Vector2 quad[4] = {a.p + normals[i] * wa, b.p + normals[i + 1] * wb,
-                                     b.p - normals[i + 1] * wb, a.p - normals[i] * wa};
-            Rgba c = Mix(a.c, b.c, 0.5f);
+        const float widen = pass == 0 ? 1.9f : 1.0f;
+        const float gain = pass == 0 ? 0.25f : 0.9f;
+        for (std::size_t first = 0; first + 1 < verts.size(); first += kRun) {
+            const std::size_t last = std::min(first + kRun, verts.size() - 1);
+            outline.clear();
+            Rgba c{0, 0, 0, 0};
+            for (std::size_t i = first; i <= last; ++i) {
+                const float w = std::max(verts[i].halfWidth * widen, 0.35f);
+                outline.push_back(verts[i].p + normals[i] * w);
+                const float k = 1.0f / static_cast<float>(last - first + 1);
+                c = Rgba{c.r + verts[i].c.r * k, c.g + verts[i].c.g * k, c.b + verts[i].c.b * k,
+                         c.a + verts[i].c.a * k};
+            }
+            for (std::size_t i = last + 1; i-- > first;) {
+                const float w = std::max(verts[i].halfWidth * widen, 0.35f);
+                outline.push_back(verts[i].p - normals[i] * w);
+            }
             c.a *= gain;
             if (c.a <= 0.003f) {
                 continue;
             }
-            m_Raster.FillPolygon(quad, 4, c, BlendMode::Add);
+            m_Raster.FillPolygon(outline.data(), outline.size(), c, BlendMode::Add);
         }
     }
     ++m_Stats.trails;
@@ -277,8 +297,8 @@ void SoftwareRenderer::DrawInterface(Scene& scene) {
     }
 }
 
-void SoftwareRenderer::DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c,
-                                       bool pressed, bool enabled, bool flash) {
+void SoftwareRenderer::DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c, bool pressed,
+                                       bool enabled, bool flash) {
     const float radius = std::min(28.0f, std::min(x1 - x0, y1 - y0) * 0.3f);
     const auto outline = RoundedRect(x0, y0, x1, y1, radius);
     if (!enabled) {
@@ -288,7 +308,8 @@ void SoftwareRenderer::DrawButtonPlate(float x0, float y0, float x1, float y1, R
     m_Raster.Polyline(outline.data(), outline.size(), 14.0f, c.WithAlpha(c.a * 0.16f),
                       BlendMode::Add, true);
     m_Raster.FillPolygon(outline.data(), outline.size(), fill);
-    m_Raster.Polyline(outline.data(), outline.size(), 4.0f, c.Lighter(0.25f), BlendMode::Alpha, true);
+    m_Raster.Polyline(outline.data(), outline.size(), 4.0f, c.Lighter(0.25f), BlendMode::Alpha,
+                      true);
     if (flash) {
         m_Raster.FillPolygon(outline.data(), outline.size(), Rgba{1, 1, 1, 0.35f}, BlendMode::Add);
     }
@@ -321,7 +342,8 @@ void SoftwareRenderer::DrawImage(const Image& image, const Rect& r, float alpha)
                          std::min(saved.x1, static_cast<int>(std::lround(x0 + r.width * amount))),
                          saved.y1);
     } else if (filled && image.fillMethod == FillMethod::Vertical) {
-        m_Raster.SetClip(saved.x0, std::max(saved.y0, static_cast<int>(std::lround(y1 - r.height * amount))),
+        m_Raster.SetClip(saved.x0,
+                         std::max(saved.y0, static_cast<int>(std::lround(y1 - r.height * amount))),
                          saved.x1, std::min(saved.y1, static_cast<int>(std::ceil(y1))));
     }
     const bool radial = filled && image.fillMethod == FillMethod::Radial360 && amount < 1.0f;
@@ -339,8 +361,9 @@ void SoftwareRenderer::DrawImage(const Image& image, const Rect& r, float alpha)
             for (int l = 0; l < k.layerCount; ++l) {
                 const SpriteImageRef ref = m_Cache.Get(kind, l, w, h, 0.0f);
                 if (ref.image) {
-                    m_Raster.BlitRadial(*ref.image, centre, centre, amount, image.fillClockwise,
-                                        ImageTint::From(k.layers[l].keepWhite ? Rgba{1, 1, 1, c.a} : tint));
+                    m_Raster.BlitRadial(
+                        *ref.image, centre, centre, amount, image.fillClockwise,
+                        ImageTint::From(k.layers[l].keepWhite ? Rgba{1, 1, 1, c.a} : tint));
                 }
             }
         } else {
@@ -364,7 +387,8 @@ void SoftwareRenderer::DrawImage(const Image& image, const Rect& r, float alpha)
         m_Raster.FillPolygon(pie.data(), pie.size(), c);
     } else if (button || (kind >= 0 && !art)) {
         DrawButtonPlate(x0, y0, x1, y1, c, button && button->IsPressed(),
-                        !button || button->IsInteractable(), button && button->WasClickedThisFrame());
+                        !button || button->IsInteractable(),
+                        button && button->WasClickedThisFrame());
     } else {
         m_Raster.FillRect(x0, y0, x1, y1, c);
     }
@@ -394,7 +418,8 @@ void SoftwareRenderer::DrawVideo(const VideoPlayer& video, const Rect& r, float 
     m_Raster.FillRectGradient(x0, y0, x0 + r.width, y0 + r.height, Rgba::Hex(0x1A0A3A, alpha),
                               Rgba::Hex(0x051A2A, alpha), true);
     for (int i = 0; i < 6; ++i) {
-        const float x = x0 + std::fmod(t * 120.0f + static_cast<float>(i) * r.width / 6.0f, r.width);
+        const float x =
+            x0 + std::fmod(t * 120.0f + static_cast<float>(i) * r.width / 6.0f, r.width);
         m_Raster.FillRect(x, y0, x + r.width / 14.0f, y0 + r.height,
                           Backdrop::StageTint(i).WithAlpha(0.18f * alpha), BlendMode::Add);
     }
@@ -416,7 +441,9 @@ void SoftwareRenderer::DrawLabel(std::string_view str, const Rect& r, int fontSi
                                  int anchor, bool bold) {
     const int col = anchor % 3;  // left, centre, right
     const int row = anchor / 3;  // upper, middle, lower
-    const TextAlign align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
+    const TextAlign align = col == 0   ? TextAlign::Left
+                            : col == 1 ? TextAlign::Center
+                                       : TextAlign::Right;
     const bool glow = fontSize >= 64;
     const int wrap = static_cast<int>(r.width);
     const PremulImage* img = m_Text.Render(str, fontSize, bold, wrap, align, glow);
@@ -471,10 +498,13 @@ void SoftwareRenderer::DrawOverlay(const std::vector<std::string>& lines) {
                       12.0f + 2 * pad + static_cast<float>(lineH * static_cast<int>(lines.size())),
                       Rgba{0.0f, 0.0f, 0.0f, 0.7f});
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const PremulImage* img = m_Text.Render(lines[i], kSize, true, 0, TextAlign::Left, false)) {
-            m_Raster.Blit(*img, static_cast<int>(12 + pad - img->pivotX),
-                          static_cast<int>(12 + pad + static_cast<float>(lineH * static_cast<int>(i)) - img->pivotY),
-                          ImageTint::From(Rgba::Hex(0x9CFFB0)));
+        if (const PremulImage* img =
+                m_Text.Render(lines[i], kSize, true, 0, TextAlign::Left, false)) {
+            m_Raster.Blit(
+                *img, static_cast<int>(12 + pad - img->pivotX),
+                static_cast<int>(12 + pad + static_cast<float>(lineH * static_cast<int>(i)) -
+                                 img->pivotY),
+                ImageTint::From(Rgba::Hex(0x9CFFB0)));
         }
     }
 }

@@ -35,6 +35,7 @@ struct RenderStats {
     int texts = 0;
     std::size_t spriteCacheBytes = 0;
     std::size_t spriteCacheCount = 0;
+    std::uint64_t blitPixels = 0;  ///< picture pixels blended
 };
 
 /// Draws the active scene into a logical-screen-sized RGBA buffer in memory, with no display
@@ -87,8 +88,8 @@ private:
     void DrawImage(const Image& image, const Rect& r, float alpha);
     void DrawText(const Text& text, const Rect& r, float alpha);
     void DrawVideo(const VideoPlayer& video, const Rect& r, float alpha);
-    void DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c, bool pressed,
-                         bool enabled, bool flash);
+    void DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c, bool pressed, bool enabled,
+                         bool flash);
     void DrawGuiItems();
     void DrawArt(int kind, Rgba tint, Vector2 bufferPos, float w, float h, float degrees);
 

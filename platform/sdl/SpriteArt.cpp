@@ -24,7 +24,9 @@ constexpr Rgba kPupil{0.05f, 0.02f, 0.08f, 1.0f};
 constexpr float kRad = std::numbers::pi_v<float> / 180.0f;
 
 /// A point at angle a (degrees, 0 = up, clockwise) and radius r.
-Vector2 Polar(float deg, float r) { return {r * std::sin(deg * kRad), r * std::cos(deg * kRad)}; }
+Vector2 Polar(float deg, float r) {
+    return {r * std::sin(deg * kRad), r * std::cos(deg * kRad)};
+}
 
 Pts Ngon(int n, float r, float startDeg = 0.0f) {
     Pts p;
@@ -57,7 +59,8 @@ Pts Mirror(const Pts& right) {
 Pts Ellipse(Vector2 c, float rx, float ry, int n = 40) {
     Pts p;
     for (int i = 0; i < n; ++i) {
-        const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+        const float t =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
         p.push_back({c.x + rx * std::cos(t), c.y + ry * std::sin(t)});
     }
     return p;
@@ -140,7 +143,9 @@ void PaintZealot(ArtCanvas& c) {
     c.Line({0.0f, 0.58f}, {0.0f, -0.12f}, 0.07f, kBright);
 }
 
-void PaintZealotEye(ArtCanvas& c) { c.Circle({0.0f, 0.18f}, 0.11f, kWhite); }
+void PaintZealotEye(ArtCanvas& c) {
+    c.Circle({0.0f, 0.18f}, 0.11f, kWhite);
+}
 
 void PaintHunter(ArtCanvas& c) {
     for (float x : {-0.34f, 0.34f}) {
@@ -158,17 +163,20 @@ void PaintHyperFire(ArtCanvas& c) {
     c.Ring({0, 0}, 0.32f, 0.08f, kRim);
 }
 
-void PaintHyperFireCore(ArtCanvas& c) { c.Circle({0, 0}, 0.13f, kWhite); }
+void PaintHyperFireCore(ArtCanvas& c) {
+    c.Circle({0, 0}, 0.13f, kWhite);
+}
 
 void PaintBombBat(ArtCanvas& c) {
-    Hull(c, Mirror({{0.2f, 0.22f},
-                    {0.56f, 0.64f},
-                    {1.0f, 0.44f},
-                    {0.86f, 0.04f},
-                    {1.0f, -0.34f},
-                    {0.62f, -0.16f},
-                    {0.46f, -0.46f},
-                    {0.2f, -0.2f}}),
+    Hull(c,
+         Mirror({{0.2f, 0.22f},
+                 {0.56f, 0.64f},
+                 {1.0f, 0.44f},
+                 {0.86f, 0.04f},
+                 {1.0f, -0.34f},
+                 {0.62f, -0.16f},
+                 {0.46f, -0.46f},
+                 {0.2f, -0.2f}}),
          0.075f);
     c.Polygon({{0.1f, 0.28f}, {0.24f, 0.58f}, {0.3f, 0.2f}}, kRim);
     c.Polygon({{-0.1f, 0.28f}, {-0.24f, 0.58f}, {-0.3f, 0.2f}}, kRim);
@@ -279,18 +287,19 @@ void PaintOracleEye(ArtCanvas& c) {
 }
 
 void PaintTwinEagle(ArtCanvas& c) {
-    Hull(c, Mirror({{0.0f, 0.82f},
-                    {0.14f, 0.56f},
-                    {0.38f, 0.42f},
-                    {1.0f, 0.64f},
-                    {0.86f, 0.2f},
-                    {1.0f, 0.02f},
-                    {0.7f, -0.06f},
-                    {0.8f, -0.32f},
-                    {0.42f, -0.24f},
-                    {0.22f, -0.56f},
-                    {0.12f, -0.96f},
-                    {0.0f, -0.8f}}),
+    Hull(c,
+         Mirror({{0.0f, 0.82f},
+                 {0.14f, 0.56f},
+                 {0.38f, 0.42f},
+                 {1.0f, 0.64f},
+                 {0.86f, 0.2f},
+                 {1.0f, 0.02f},
+                 {0.7f, -0.06f},
+                 {0.8f, -0.32f},
+                 {0.42f, -0.24f},
+                 {0.22f, -0.56f},
+                 {0.12f, -0.96f},
+                 {0.0f, -0.8f}}),
          0.07f);
     c.Stroke({{-0.3f, 0.1f}, {0.0f, -0.16f}, {0.3f, 0.1f}}, 0.06f, kBright, false);
     c.Stroke({{-0.22f, -0.12f}, {0.0f, -0.36f}, {0.22f, -0.12f}}, 0.05f, kMid, false);
@@ -312,11 +321,19 @@ void PaintBarrier(ArtCanvas& c) {
 
 // --- Projectiles --------------------------------------------------------------------------
 
-void PaintBullet(ArtCanvas& c) { c.Ring({0, 0}, 0.62f, 0.28f, kRim); }
-void PaintHotCore(ArtCanvas& c) { c.Circle({0, 0}, 0.4f, kWhite); }
+void PaintBullet(ArtCanvas& c) {
+    c.Ring({0, 0}, 0.62f, 0.28f, kRim);
+}
+void PaintHotCore(ArtCanvas& c) {
+    c.Circle({0, 0}, 0.4f, kWhite);
+}
 
-void PaintBannerBullet(ArtCanvas& c) { c.Line({0.0f, -0.66f}, {0.0f, 0.66f}, 0.6f, kRim); }
-void PaintBoltCore(ArtCanvas& c) { c.Line({0.0f, -0.6f}, {0.0f, 0.6f}, 0.22f, kWhite); }
+void PaintBannerBullet(ArtCanvas& c) {
+    c.Line({0.0f, -0.66f}, {0.0f, 0.66f}, 0.6f, kRim);
+}
+void PaintBoltCore(ArtCanvas& c) {
+    c.Line({0.0f, -0.6f}, {0.0f, 0.6f}, 0.22f, kWhite);
+}
 
 void PaintOracleBullet(ArtCanvas& c) {
     c.Circle({0, 0}, 0.58f, kMid);
@@ -332,7 +349,9 @@ void PaintMissile(ArtCanvas& c) {
     c.Polygon({{-0.21f, 0.44f}, {0.21f, 0.44f}, {0.0f, 0.98f}}, kRim);
 }
 
-void PaintMissileBody(ArtCanvas& c) { c.Line({0.0f, -0.5f}, {0.0f, 0.44f}, 0.2f, kWhite); }
+void PaintMissileBody(ArtCanvas& c) {
+    c.Line({0.0f, -0.5f}, {0.0f, 0.44f}, 0.2f, kWhite);
+}
 
 // --- Effects ------------------------------------------------------------------------------
 
@@ -352,8 +371,8 @@ void PaintCyberExplosion(ArtCanvas& c) {
     c.Ring({0, 0}, 0.92f, 0.07f, kRim);
     c.Stroke(Ngon(6, 0.66f), 0.05f, kBright);
     for (int k = 0; k < 6; ++k) {
-        c.Line(Polar(60.0f * static_cast<float>(k), 0.3f), Polar(60.0f * static_cast<float>(k), 0.66f),
-               0.04f, kBright);
+        c.Line(Polar(60.0f * static_cast<float>(k), 0.3f),
+               Polar(60.0f * static_cast<float>(k), 0.66f), 0.04f, kBright);
     }
 }
 
@@ -374,7 +393,9 @@ void PaintSlash(ArtCanvas& c) {
     c.Polygon(crescent, kRim.WithAlpha(0.95f));
 }
 
-void PaintHit(ArtCanvas& c) { c.Polygon(Star(4, 1.0f, 0.28f), kRim); }
+void PaintHit(ArtCanvas& c) {
+    c.Polygon(Star(4, 1.0f, 0.28f), kRim);
+}
 
 void PaintFlame(ArtCanvas& c) {
     c.Circles({{0.0f, -0.3f}}, {0.56f}, kMid);
@@ -426,42 +447,168 @@ constexpr SpriteArtLayer L(void (*p)(ArtCanvas&), int symmetry = 1, float spin =
 const std::array<SpriteArtKind, 39> kKinds = {{
     {"generic", Rgba::Hex(0xFFFFFF), {L(PaintGeneric, 6)}, 1, 1.0f, 1.0f, 0.2f},
     {"particle", Rgba::Hex(0xFFFFFF), {L(PaintDot, 0)}, 1, 1.0f, 0.0f, 0.2f},
-    {"player", Rgba::Hex(0x2EF9FF), {L(PaintPlayer), L(PaintPlayerCore, 0, 0, true)}, 2, 1.0f, 1.1f, 0.22f},
+    {"player",
+     Rgba::Hex(0x2EF9FF),
+     {L(PaintPlayer), L(PaintPlayerCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.1f,
+     0.22f},
     {"playerblades", Rgba::Hex(0xCFFBFF), {L(PaintBlades, 3, -540.0f)}, 1, 1.02f, 0.9f, 0.16f},
     {"playershield", Rgba::Hex(0x45B4FF), {L(PaintBubble, 0)}, 1, 1.0f, 0.8f, 0.12f},
     {"chargeorb", Rgba::Hex(0x00FFFF), {L(PaintOrb, 0)}, 1, 0.8f, 1.0f, 0.3f},
     {"chargeready", Rgba::Hex(0x00FFFF), {L(PaintChargeReady, 8, 90.0f)}, 1, 1.0f, 0.9f, 0.14f},
     {"reviveblast", Rgba::Hex(0xFFFFFF), {L(PaintBlast, 0)}, 1, 1.0f, 0.8f, 0.1f},
-    {"zealot", Rgba::Hex(0xFF3864), {L(PaintZealot), L(PaintZealotEye, 1, 0, true)}, 2, 1.05f, 1.0f, 0.2f},
+    {"zealot",
+     Rgba::Hex(0xFF3864),
+     {L(PaintZealot), L(PaintZealotEye, 1, 0, true)},
+     2,
+     1.05f,
+     1.0f,
+     0.2f},
     {"hunter", Rgba::Hex(0xFF8C1A), {L(PaintHunter)}, 1, 1.05f, 1.0f, 0.2f},
-    {"hyperfire", Rgba::Hex(0xFFE03A), {L(PaintHyperFire), L(PaintHyperFireCore, 0, 0, true)}, 2, 1.05f, 1.0f, 0.2f},
-    {"bombbat", Rgba::Hex(0xB44CFF), {L(PaintBombBat), L(PaintBatEyes, 1, 0, true)}, 2, 1.05f, 1.0f, 0.2f},
-    {"banner", Rgba::Hex(0x39FF88), {L(PaintBanner), L(PaintBannerKnobs, 1, 0, true)}, 2, 1.05f, 1.0f, 0.2f},
+    {"hyperfire",
+     Rgba::Hex(0xFFE03A),
+     {L(PaintHyperFire), L(PaintHyperFireCore, 0, 0, true)},
+     2,
+     1.05f,
+     1.0f,
+     0.2f},
+    {"bombbat",
+     Rgba::Hex(0xB44CFF),
+     {L(PaintBombBat), L(PaintBatEyes, 1, 0, true)},
+     2,
+     1.05f,
+     1.0f,
+     0.2f},
+    {"banner",
+     Rgba::Hex(0x39FF88),
+     {L(PaintBanner), L(PaintBannerKnobs, 1, 0, true)},
+     2,
+     1.05f,
+     1.0f,
+     0.2f},
     {"megasonic", Rgba::Hex(0x3C8DFF), {L(PaintMegaSonic)}, 1, 1.05f, 1.0f, 0.2f},
-    {"flyingsaucer", Rgba::Hex(0x9DFF3A), {L(PaintSaucer), L(PaintSaucerLights, 1, 0, true)}, 2, 1.05f, 1.0f, 0.2f},
+    {"flyingsaucer",
+     Rgba::Hex(0x9DFF3A),
+     {L(PaintSaucer), L(PaintSaucerLights, 1, 0, true)},
+     2,
+     1.05f,
+     1.0f,
+     0.2f},
     {"drone", Rgba::Hex(0xFF4FD8), {L(PaintDrone, 4)}, 1, 1.15f, 1.0f, 0.2f},
-    {"kracko", Rgba::Hex(0x8FD6FF), {L(PaintKracko), L(PaintKrackoEye, 1, 0, true)}, 2, 1.08f, 0.9f, 0.14f},
-    {"oracle", Rgba::Hex(0xC77DFF), {L(PaintOracle), L(PaintOracleEye, 0, 0, true)}, 2, 1.05f, 0.9f, 0.14f},
-    {"twineagle", Rgba::Hex(0xFFC23A), {L(PaintTwinEagle), L(PaintEagleEyes, 1, 0, true)}, 2, 1.05f, 0.9f, 0.14f},
+    {"kracko",
+     Rgba::Hex(0x8FD6FF),
+     {L(PaintKracko), L(PaintKrackoEye, 1, 0, true)},
+     2,
+     1.08f,
+     0.9f,
+     0.14f},
+    {"oracle",
+     Rgba::Hex(0xC77DFF),
+     {L(PaintOracle), L(PaintOracleEye, 0, 0, true)},
+     2,
+     1.05f,
+     0.9f,
+     0.14f},
+    {"twineagle",
+     Rgba::Hex(0xFFC23A),
+     {L(PaintTwinEagle), L(PaintEagleEyes, 1, 0, true)},
+     2,
+     1.05f,
+     0.9f,
+     0.14f},
     {"barrier", Rgba::Hex(0xFFD36A), {L(PaintBarrier, 2)}, 1, 1.0f, 1.2f, 0.2f},
-    {"bullet", Rgba::Hex(0xFF5A3A), {L(PaintBullet, 0), L(PaintHotCore, 0, 0, true)}, 2, 0.8f, 1.3f, 0.35f},
-    {"bannerbullet", Rgba::Hex(0x39FF88), {L(PaintBannerBullet, 2), L(PaintBoltCore, 2, 0, true)}, 2, 1.0f, 1.3f, 0.3f},
-    {"oraclebullet", Rgba::Hex(0xD08CFF), {L(PaintOracleBullet, 4), L(PaintHotCore, 0, 0, true)}, 2, 1.0f, 1.2f, 0.3f},
-    {"homingmissile", Rgba::Hex(0xFF9A2E), {L(PaintMissile), L(PaintMissileBody, 2, 0, true)}, 2, 1.0f, 1.1f, 0.25f},
-    {"explosion", Rgba::Hex(0xFFA033), {L(PaintExplosion, 6), L(PaintBurstCore, 0, 0, true)}, 2, 1.0f, 1.0f, 0.18f},
-    {"oracleexplosion", Rgba::Hex(0xC77DFF), {L(PaintExplosion, 6), L(PaintBurstCore, 0, 0, true)}, 2, 1.0f, 1.0f, 0.18f},
-    {"bossdeath", Rgba::Hex(0xFFD060), {L(PaintExplosion, 6), L(PaintBurstCore, 0, 0, true)}, 2, 1.0f, 0.9f, 0.12f},
-    {"cyberexplosion", Rgba::Hex(0x4DFFD0), {L(PaintCyberExplosion, 6), L(PaintBurstCore, 0, 0, true)}, 2, 1.0f, 1.0f, 0.12f},
-    {"spark", Rgba::Hex(0x99E6FF), {L(PaintSpark, 4), L(PaintHotCore, 0, 0, true)}, 2, 1.0f, 1.2f, 0.25f},
+    {"bullet",
+     Rgba::Hex(0xFF5A3A),
+     {L(PaintBullet, 0), L(PaintHotCore, 0, 0, true)},
+     2,
+     0.8f,
+     1.3f,
+     0.35f},
+    {"bannerbullet",
+     Rgba::Hex(0x39FF88),
+     {L(PaintBannerBullet, 2), L(PaintBoltCore, 2, 0, true)},
+     2,
+     1.0f,
+     1.3f,
+     0.3f},
+    {"oraclebullet",
+     Rgba::Hex(0xD08CFF),
+     {L(PaintOracleBullet, 4), L(PaintHotCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.2f,
+     0.3f},
+    {"homingmissile",
+     Rgba::Hex(0xFF9A2E),
+     {L(PaintMissile), L(PaintMissileBody, 2, 0, true)},
+     2,
+     1.0f,
+     1.1f,
+     0.25f},
+    {"explosion",
+     Rgba::Hex(0xFFA033),
+     {L(PaintExplosion, 6), L(PaintBurstCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.0f,
+     0.18f},
+    {"oracleexplosion",
+     Rgba::Hex(0xC77DFF),
+     {L(PaintExplosion, 6), L(PaintBurstCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.0f,
+     0.18f},
+    {"bossdeath",
+     Rgba::Hex(0xFFD060),
+     {L(PaintExplosion, 6), L(PaintBurstCore, 0, 0, true)},
+     2,
+     1.0f,
+     0.9f,
+     0.12f},
+    {"cyberexplosion",
+     Rgba::Hex(0x4DFFD0),
+     {L(PaintCyberExplosion, 6), L(PaintBurstCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.0f,
+     0.12f},
+    {"spark",
+     Rgba::Hex(0x99E6FF),
+     {L(PaintSpark, 4), L(PaintHotCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.2f,
+     0.25f},
     {"slash", Rgba::Hex(0xFFFFFF), {L(PaintSlash)}, 1, 1.0f, 1.0f, 0.18f},
     {"slashblue", Rgba::Hex(0x33E6FF), {L(PaintSlash)}, 1, 1.0f, 1.0f, 0.18f},
     {"hitparticle", Rgba::Hex(0xFFF299), {L(PaintHit, 4)}, 1, 1.0f, 1.2f, 0.25f},
-    {"shotparticle", Rgba::Hex(0xFF6650), {L(PaintHit, 4), L(PaintHotCore, 0, 0, true)}, 2, 1.0f, 1.2f, 0.25f},
+    {"shotparticle",
+     Rgba::Hex(0xFF6650),
+     {L(PaintHit, 4), L(PaintHotCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.2f,
+     0.25f},
     {"flame", Rgba::Hex(0xFF7319), {L(PaintFlame)}, 1, 1.0f, 1.1f, 0.25f},
     {"aerolito", Rgba::Hex(0xFF7A3A), {L(PaintRock)}, 1, 1.0f, 0.8f, 0.14f},
     {"shield", Rgba::Hex(0x45E6FF), {L(PaintBubble, 0)}, 1, 1.0f, 0.8f, 0.12f},
-    {"warning", Rgba::Hex(0xFF3030), {L(PaintWarning), L(PaintWarningMark, 1, 0, true)}, 2, 1.0f, 1.1f, 0.2f},
-    {"missile", Rgba::Hex(0xFF9A2E), {L(PaintMissile), L(PaintMissileBody, 2, 0, true)}, 2, 1.0f, 1.1f, 0.25f},
+    {"warning",
+     Rgba::Hex(0xFF3030),
+     {L(PaintWarning), L(PaintWarningMark, 1, 0, true)},
+     2,
+     1.0f,
+     1.1f,
+     0.2f},
+    {"missile",
+     Rgba::Hex(0xFF9A2E),
+     {L(PaintMissile), L(PaintMissileBody, 2, 0, true)},
+     2,
+     1.0f,
+     1.1f,
+     0.25f},
     {"rock", Rgba::Hex(0xFF7A3A), {L(PaintRock)}, 1, 1.0f, 0.8f, 0.14f},
 }};
 
@@ -528,8 +675,14 @@ const SpriteArtKind& SpriteArt::Kind(int id) {
     return kKinds[static_cast<std::size_t>(id)];
 }
 
-int SpriteArt::Count() { return static_cast<int>(kKinds.size()); }
-int SpriteArt::Generic() { return 0; }
-int SpriteArt::Dot() { return 1; }
+int SpriteArt::Count() {
+    return static_cast<int>(kKinds.size());
+}
+int SpriteArt::Generic() {
+    return 0;
+}
+int SpriteArt::Dot() {
+    return 1;
+}
 
 }  // namespace engine

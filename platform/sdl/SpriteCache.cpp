@@ -24,8 +24,8 @@ int SizeBucket(float px) {
     if (px < static_cast<float>(kLinearBelow)) {
         return std::max(1, static_cast<int>(std::lround(px)));
     }
-    const int b = kLinearBelow + static_cast<int>(std::lround(std::log(px / kLinearBelow) /
-                                                              std::log(kSizeStep)));
+    const int b = kLinearBelow +
+                  static_cast<int>(std::lround(std::log(px / kLinearBelow) / std::log(kSizeStep)));
     return std::min(b, 1023);
 }
 
@@ -33,7 +33,8 @@ float BucketSize(int b) {
     if (b < kLinearBelow) {
         return static_cast<float>(b);
     }
-    return static_cast<float>(kLinearBelow) * std::pow(kSizeStep, static_cast<float>(b - kLinearBelow));
+    return static_cast<float>(kLinearBelow) *
+           std::pow(kSizeStep, static_cast<float>(b - kLinearBelow));
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ SpriteImageRef SpriteCache::Get(int kindId, int layerIndex, float widthPx, float
     const float w = BucketSize(wb);
     const float h = BucketSize(hb);
     const float side = std::max(w, h);
-    const float halo = std::clamp(kind.glowSize * side, 2.0f, 48.0f);
-    const int half = static_cast<int>(std::ceil(0.5f * side * kind.extent + 1.7f * halo + 2.0f));
+    const float halo = std::clamp(kind.glowSize * 0.8f * side, 2.0f, 40.0f);
+    const int half = static_cast<int>(std::ceil(0.5f * side * kind.extent + 1.35f * halo + 2.0f));
     const bool large = 2 * half > kLargeSide;
 
     // A non-square picture keeps at most a half-turn symmetry.
@@ -70,9 +71,10 @@ SpriteImageRef SpriteCache::Get(int kindId, int layerIndex, float widthPx, float
     } else if (symmetry != 0) {
         const float period = 360.0f / static_cast<float>(symmetry);
         const float rim = 0.5f * side * kind.extent;
-        const int steps = std::clamp(
-            static_cast<int>(std::ceil(2.0f * std::numbers::pi_v<float> * rim / symmetry / kRimStepPx)),
-            std::min(4, kMaxStepsPerTurn / symmetry + 1), std::max(1, kMaxStepsPerTurn / symmetry));
+        const int steps = std::clamp(static_cast<int>(std::ceil(2.0f * std::numbers::pi_v<float> *
+                                                                rim / symmetry / kRimStepPx)),
+                                     std::min(4, kMaxStepsPerTurn / symmetry + 1),
+                                     std::max(1, kMaxStepsPerTurn / symmetry));
         float a = std::fmod(degrees, period);
         if (a < 0.0f) {
             a += period;
@@ -110,7 +112,8 @@ SpriteImageRef SpriteCache::Get(int kindId, int layerIndex, float widthPx, float
             layer.paint(canvas);
         }
         Entry entry;
-        entry.image = canvas.Bake(halo, kind.glowGain);
+        // Tinted layers are painted in greys: they keep half the bytes.
+        entry.image = canvas.Bake(halo, kind.glowGain, !layer.keepWhite);
         m_Bytes += entry.image.Bytes();
         ++m_Builds;
         it = m_Entries.emplace(key, std::move(entry)).first;

@@ -18,7 +18,9 @@ constexpr int kMaxSize = 400;
 constexpr std::uint64_t kKeepFrames = 240;
 constexpr std::size_t kKeepCount = 192;
 
-bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool FileExists(const std::string& path) {
+    return std::ifstream(path).good();
+}
 
 int LineWidth(TTF_Font* font, const std::string& line) {
     int w = 0;
@@ -53,7 +55,9 @@ TextRenderer::~TextRenderer() {
     }
 }
 
-bool TextRenderer::Available() { return Font(32, true) != nullptr; }
+bool TextRenderer::Available() {
+    return Font(32, true) != nullptr;
+}
 
 TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
     if (!m_Initialised) {
@@ -192,9 +196,11 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
         mask.assign(static_cast<std::size_t>(argb->w) * argb->h, 0);
         for (int y = 0; y < argb->h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch);
+                static_cast<const std::uint8_t*>(argb->pixels) +
+                static_cast<std::size_t>(y) * argb->pitch);
             for (int x = 0; x < argb->w; ++x) {
-                mask[static_cast<std::size_t>(y) * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+                mask[static_cast<std::size_t>(y) * argb->w + x] =
+                    static_cast<std::uint8_t>(row[x] >> 24);
             }
         }
         int x = margin;
@@ -209,7 +215,7 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
         SDL_FreeSurface(argb);
     }
     Entry entry;
-    entry.image = canvas.Bake(glowPx, glow ? 0.9f : 0.0f);
+    entry.image = canvas.Bake(glowPx, glow ? 0.9f : 0.0f, true);
     entry.image.pivotX = static_cast<float>(margin);
     entry.image.pivotY = static_cast<float>(margin);
     entry.lastFrame = m_Frame;
@@ -219,7 +225,8 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
 
 void TextRenderer::EndFrame() {
     if (m_Cache.size() > kKeepCount) {
-        std::erase_if(m_Cache, [&](const auto& kv) { return kv.second.lastFrame + kKeepFrames < m_Frame; });
+        std::erase_if(m_Cache,
+                      [&](const auto& kv) { return kv.second.lastFrame + kKeepFrames < m_Frame; });
     }
     ++m_Frame;
 }

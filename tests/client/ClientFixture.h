@@ -45,8 +45,8 @@ public:
         cam.AddComponent<Camera>();
         return cam;
     }
-    static SpriteRenderer& AddSprite(Scene& s, const std::string& name, Vector2 at, float size = 1.0f,
-                                     Color color = Color::White()) {
+    static SpriteRenderer& AddSprite(Scene& s, const std::string& name, Vector2 at,
+                                     float size = 1.0f, Color color = Color::White()) {
         GameObject& o = s.CreateObject(name);
         o.SetPosition(Vector3{at});
         auto& sr = o.AddComponent<SpriteRenderer>();
@@ -69,8 +69,8 @@ public:
         t.fontSize = fontSize;
         return t;
     }
-    static Image& AddImage(Scene& s, GameObject& canvas, const std::string& name, AnchorPreset preset,
-                           Vector2 pos, Vector2 size, Color color) {
+    static Image& AddImage(Scene& s, GameObject& canvas, const std::string& name,
+                           AnchorPreset preset, Vector2 pos, Vector2 size, Color color) {
         GameObject& o = s.CreateObject(name, &canvas);
         o.AddComponent<UIRect>().Place(preset, pos, size);
         auto& img = o.AddComponent<Image>();

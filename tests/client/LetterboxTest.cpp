@@ -14,12 +14,12 @@ TEST(LetterboxTest, FitsThePortraitScreenIntoAnyWindow) {
         float x, y, bw, bh;
     };
     const Case cases[] = {
-        {1080, 1920, 0, 0, 1080, 1920},     // exact
-        {540, 960, 0, 0, 540, 960},         // half size
-        {1920, 1080, 656, 0, 608, 1080},    // landscape: bars left and right
-        {1000, 1000, 218, 0, 563, 1000},    // square
-        {1080, 3000, 0, 540, 1080, 1920},   // tall: bars above and below
-        {0, 0, 0, 0, 1, 1},                 // a collapsed window still gives a box
+        {1080, 1920, 0, 0, 1080, 1920},    // exact
+        {540, 960, 0, 0, 540, 960},        // half size
+        {1920, 1080, 656, 0, 608, 1080},   // landscape: bars left and right
+        {1000, 1000, 218, 0, 563, 1000},   // square
+        {1080, 3000, 0, 540, 1080, 1920},  // tall: bars above and below
+        {0, 0, 0, 0, 1, 1},                // a collapsed window still gives a box
     };
     for (const Case& c : cases) {
         const Letterbox box = Letterbox::Fit(c.w, c.h, 1080, 1920);
@@ -38,11 +38,11 @@ TEST(LetterboxTest, WindowPointsBecomeLogicalPixelsFromTheBottomLeft) {
         Vector2 logical;
     };
     const Case cases[] = {
-        {{656.0f, 0.0f}, {0.0f, 1919.0f}},          // top-left corner of the picture
-        {{656.0f, 1079.99f}, {0.0f, 0.0f}},         // bottom-left
-        {{960.0f, 540.0f}, {540.0f, 959.0f}},       // centre: the row just below it
-        {{100.0f, 540.0f}, {0.0f, 959.0f}},         // over the left bar: pulled to the edge
-        {{1900.0f, -50.0f}, {1079.0f, 1919.0f}},    // beyond a corner
+        {{656.0f, 0.0f}, {0.0f, 1919.0f}},        // top-left corner of the picture
+        {{656.0f, 1079.99f}, {0.0f, 0.0f}},       // bottom-left
+        {{960.0f, 540.0f}, {540.0f, 959.0f}},     // centre: the row just below it
+        {{100.0f, 540.0f}, {0.0f, 959.0f}},       // over the left bar: pulled to the edge
+        {{1900.0f, -50.0f}, {1079.0f, 1919.0f}},  // beyond a corner
     };
     for (const Case& c : cases) {
         const Vector2 p = box.ToLogical(c.window);

@@ -47,7 +47,7 @@ TEST_F(RasterTest, CircleCoversItsArea) {
 TEST_F(RasterTest, RingCoversOnlyItsBand) {
     raster.Ring({100.0f, 80.0f}, 50.0f, 6.0f, red);
     EXPECT_NEAR(RedArea(), 2.0 * std::numbers::pi * 50.0 * 6.0, 20.0);
-    EXPECT_EQ(Red(100, 80), 0);   // the hole
+    EXPECT_EQ(Red(100, 80), 0);    // the hole
     EXPECT_EQ(Red(150, 80), 255);  // on the band (centre 150.0 lies inside [147, 153])
 }
 
@@ -173,7 +173,8 @@ TEST_F(RasterTest, TintMultipliesAndFadesABlit) {
 }
 
 TEST_F(RasterTest, TransformedBlitTurnsCounterClockwiseOnScreen) {
-    // A bar three pixels wide pointing up from the pivot; a quarter turn counter-clockwise points it left.
+    // A bar three pixels wide pointing up from the pivot; a quarter turn counter-clockwise points
+    // it left.
     PremulImage img;
     img.Resize(41, 41);
     img.pivotX = img.pivotY = 20.5f;

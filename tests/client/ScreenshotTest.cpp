@@ -41,7 +41,8 @@ TEST_F(ScreenshotTest, CapturesTheActiveSceneAsALogicalScreenPng) {
 TEST_F(ScreenshotTest, BadPathsReportTheReason) {
     Load([](Scene& s) { AddCamera(s); });
     std::string error;
-    EXPECT_FALSE(Screenshot::Capture(engine, ::testing::TempDir() + "/missing/dir/x.png", {}, &error));
+    EXPECT_FALSE(
+        Screenshot::Capture(engine, ::testing::TempDir() + "/missing/dir/x.png", {}, &error));
     EXPECT_NE(error.find("missing/dir/x.png"), std::string::npos);
 }
 

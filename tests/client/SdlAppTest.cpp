@@ -6,11 +6,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace client_test {
 namespace {
@@ -66,8 +66,9 @@ TEST_F(SdlAppTest, RunsAWindowUnderAVirtualDisplay) {
         char self[4096] = {};
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         ASSERT_GT(n, 0);
-        const std::string cmd = std::string(kChildFlag) + "=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                self + "' --gtest_filter=SdlAppTest.RunsAWindowUnderAVirtualDisplay";
+        const std::string cmd = std::string(kChildFlag) +
+                                "=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
+                                "' --gtest_filter=SdlAppTest.RunsAWindowUnderAVirtualDisplay";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -15,7 +15,9 @@ protected:
     static constexpr int kW = 540;
     static constexpr int kH = 960;
 
-    void Feed(const SDL_Event& e) { input.Handle(e, state, Letterbox::Fit(kW, kH, 1080, 1920), kW, kH); }
+    void Feed(const SDL_Event& e) {
+        input.Handle(e, state, Letterbox::Fit(kW, kH, 1080, 1920), kW, kH);
+    }
 
     static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
                            Uint32 which = 0) {
@@ -133,16 +135,26 @@ TEST_F(SdlInputTest, TouchFingersTakeTheLowestFreeIds) {
 
 TEST_F(SdlInputTest, KeysMapToGameKeys) {
     const std::pair<SDL_Keycode, KeyCode> cases[] = {
-        {SDLK_SPACE, KeyCode::Space},   {SDLK_ESCAPE, KeyCode::Escape},
-        {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_RETURN, KeyCode::Return},
-        {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_BACKSPACE, KeyCode::Backspace},
-        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
-        {SDLK_UP, KeyCode::UpArrow},    {SDLK_DOWN, KeyCode::DownArrow},
-        {SDLK_a, KeyCode::A},           {SDLK_d, KeyCode::D},
-        {SDLK_s, KeyCode::S},           {SDLK_w, KeyCode::W},
-        {SDLK_p, KeyCode::P},           {SDLK_r, KeyCode::R},
-        {SDLK_F3, KeyCode::F3},         {SDLK_F11, KeyCode::F11},
-        {SDLK_F12, KeyCode::F12},       {SDLK_q, KeyCode::None},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_AC_BACK, KeyCode::Escape},
+        {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_BACKSPACE, KeyCode::Backspace},
+        {SDLK_LEFT, KeyCode::LeftArrow},
+        {SDLK_RIGHT, KeyCode::RightArrow},
+        {SDLK_UP, KeyCode::UpArrow},
+        {SDLK_DOWN, KeyCode::DownArrow},
+        {SDLK_a, KeyCode::A},
+        {SDLK_d, KeyCode::D},
+        {SDLK_s, KeyCode::S},
+        {SDLK_w, KeyCode::W},
+        {SDLK_p, KeyCode::P},
+        {SDLK_r, KeyCode::R},
+        {SDLK_F3, KeyCode::F3},
+        {SDLK_F11, KeyCode::F11},
+        {SDLK_F12, KeyCode::F12},
+        {SDLK_q, KeyCode::None},
     };
     for (const auto& [sdl, key] : cases) {
         EXPECT_EQ(SdlInput::MapKey(sdl), key) << sdl;

@@ -11,9 +11,9 @@ namespace client_test {
 /// person can look over the whole look at once (and the tests can check it draws).
 inline void BuildShowcase(Scene& s) {
     ClientFixture::AddCamera(s);
-    const std::vector<std::string> enemies = {"enemy_zealot", "enemy_hunter", "enemy_hyperfire",
-                                              "enemy_bombbat", "enemy_banner", "enemy_megasonic",
-                                              "enemy_flyingsaucer", "enemy_drone"};
+    const std::vector<std::string> enemies = {
+        "enemy_zealot", "enemy_hunter",    "enemy_hyperfire",    "enemy_bombbat",
+        "enemy_banner", "enemy_megasonic", "enemy_flyingsaucer", "enemy_drone"};
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const float x = -3.6f + 2.4f * static_cast<float>(i % 4);
         const float y = 6.2f - 2.2f * static_cast<float>(i / 4);
@@ -23,10 +23,10 @@ inline void BuildShowcase(Scene& s) {
     ClientFixture::AddSprite(s, "boss_kracko", {-3.0f, 1.0f}, 2.8f);
     ClientFixture::AddSprite(s, "boss_oracle", {0.2f, 1.2f}, 2.6f);
     ClientFixture::AddSprite(s, "boss_twineagle", {3.4f, 1.0f}, 2.6f);
-    const std::vector<std::string> small = {"bullet", "bullet_banner", "bullet_oracle",
-                                            "homingmissile", "aerolito", "warning", "spark",
-                                            "explosion", "cyber_explosion", "slash", "slash_blue",
-                                            "hit_particle", "flame", "something_new"};
+    const std::vector<std::string> small = {
+        "bullet",     "bullet_banner", "bullet_oracle", "homingmissile",   "aerolito",
+        "warning",    "spark",         "explosion",     "cyber_explosion", "slash",
+        "slash_blue", "hit_particle",  "flame",         "something_new"};
     for (std::size_t i = 0; i < small.size(); ++i) {
         const float x = -4.2f + 1.2f * static_cast<float>(i % 8);
         const float y = -2.0f - 1.4f * static_cast<float>(i / 8);
@@ -80,8 +80,8 @@ inline void BuildShowcase(Scene& s) {
                                          {800.0f, 110.0f}, 84);
     combo.bold = true;
     combo.color = Color(1.0f, 0.85f, 0.3f, 1.0f);
-    auto& back = ClientFixture::AddImage(s, canvas, "LifeBack", AnchorPreset::Bottom,
-                                         {0.0f, 60.0f}, {700.0f, 36.0f}, Color(0.1f, 0.1f, 0.2f, 0.8f));
+    auto& back = ClientFixture::AddImage(s, canvas, "LifeBack", AnchorPreset::Bottom, {0.0f, 60.0f},
+                                         {700.0f, 36.0f}, Color(0.1f, 0.1f, 0.2f, 0.8f));
     (void)back;
     auto& life = ClientFixture::AddImage(s, canvas, "LifeFill", AnchorPreset::Bottom, {0.0f, 60.0f},
                                          {700.0f, 36.0f}, Color(1.0f, 0.25f, 0.45f, 1.0f));

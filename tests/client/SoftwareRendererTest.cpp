@@ -14,27 +14,39 @@ namespace {
 class SoftwareRendererTest : public ClientFixture {
 protected:
     /// World point to buffer pixel through the resting camera (100 px per unit).
-    static Vector2 Px(Vector2 world) { return {540.0f + world.x * 100.0f, 960.0f - world.y * 100.0f}; }
+    static Vector2 Px(Vector2 world) {
+        return {540.0f + world.x * 100.0f, 960.0f - world.y * 100.0f};
+    }
 
     int CountAround(Vector2 world, int half, std::function<bool(int, int, int)> pred) {
         const Vector2 p = Px(world);
-        return CountNear(renderer.Buffer(), static_cast<int>(p.x) - half, static_cast<int>(p.y) - half,
-                         static_cast<int>(p.x) + half, static_cast<int>(p.y) + half, pred);
+        return CountNear(renderer.Buffer(), static_cast<int>(p.x) - half,
+                         static_cast<int>(p.y) - half, static_cast<int>(p.x) + half,
+                         static_cast<int>(p.y) + half, pred);
     }
 
     SoftwareRenderer renderer;
 };
 
 // The machine's cyan: bright green and blue, little red (the backdrop's blues have less green).
-bool Cyan(int r, int g, int b) { return b > 170 && g > 160 && r < 160 && g - r > 60; }
-bool Red(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
-bool Green(int r, int g, int b) { return g > 150 && r < 90 && b < 90; }
-bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+bool Cyan(int r, int g, int b) {
+    return b > 170 && g > 160 && r < 160 && g - r > 60;
+}
+bool Red(int r, int g, int b) {
+    return r > 150 && g < 90 && b < 90;
+}
+bool Green(int r, int g, int b) {
+    return g > 150 && r < 90 && b < 90;
+}
+bool White(int r, int g, int b) {
+    return r > 200 && g > 200 && b > 200;
+}
 
 TEST_F(SoftwareRendererTest, ShowcaseFillsTheLogicalScreenWithManyColours) {
     Load(BuildShowcase);
     for (int i = 0; i < 30; ++i) {
-        scene().Find("Player")->SetPosition({-2.0f + 0.07f * static_cast<float>(i), -6.5f + 0.02f * static_cast<float>(i), 0.0f});
+        scene().Find("Player")->SetPosition(
+            {-2.0f + 0.07f * static_cast<float>(i), -6.5f + 0.02f * static_cast<float>(i), 0.0f});
         Frames();
     }
     renderer.Render(engine.ActiveScene());
@@ -81,8 +93,14 @@ TEST_F(SoftwareRendererTest, HiddenSpritesAreNotDrawn) {
         {"renderer disabled", [](SpriteRenderer& s) { s.SetEnabled(false); }},
         {"object inactive", [](SpriteRenderer& s) { s.gameObject().SetActive(false); }},
         {"fully transparent", [](SpriteRenderer& s) { s.color.a = 0.0f; }},
-        {"off screen", [](SpriteRenderer& s) { s.gameObject().SetPosition({40.0f, 0.0f, 0.0f}); }},
-        {"zero size", [](SpriteRenderer& s) { s.size = {0.0f, 0.0f}; }},
+        {"off screen",
+         [](SpriteRenderer& s) {
+             s.gameObject().SetPosition({40.0f, 0.0f, 0.0f});
+         }},
+        {"zero size",
+         [](SpriteRenderer& s) {
+             s.size = {0.0f, 0.0f};
+         }},
     };
     for (const Case& c : cases) {
         SpriteRenderer* sprite = nullptr;
@@ -102,8 +120,10 @@ TEST_F(SoftwareRendererTest, HigherSortingOrderDrawsOnTop) {
     for (int redOrder : {1, -1}) {
         Load([&](Scene& s) {
             AddCamera(s);
-            AddSprite(s, "thing_a", {0.0f, 0.0f}, 2.0f, Color(1.0f, 0.0f, 0.0f, 1.0f)).sortingOrder = redOrder;
-            AddSprite(s, "thing_b", {0.0f, 0.0f}, 2.0f, Color(0.0f, 1.0f, 0.0f, 1.0f)).sortingOrder = 0;
+            AddSprite(s, "thing_a", {0.0f, 0.0f}, 2.0f, Color(1.0f, 0.0f, 0.0f, 1.0f))
+                .sortingOrder = redOrder;
+            AddSprite(s, "thing_b", {0.0f, 0.0f}, 2.0f, Color(0.0f, 1.0f, 0.0f, 1.0f))
+                .sortingOrder = 0;
         });
         Frames();
         renderer.Render(engine.ActiveScene());
@@ -133,7 +153,8 @@ TEST_F(SoftwareRendererTest, TextRegionIsNotEmpty) {
     Load([](Scene& s) {
         AddCamera(s);
         GameObject& canvas = AddCanvas(s);
-        AddText(s, canvas, "SCORE 1234", AnchorPreset::Center, {0.0f, 300.0f}, {600.0f, 120.0f}, 72);
+        AddText(s, canvas, "SCORE 1234", AnchorPreset::Center, {0.0f, 300.0f}, {600.0f, 120.0f},
+                72);
     });
     Frames();
     renderer.Render(engine.ActiveScene());
@@ -149,7 +170,7 @@ TEST_F(SoftwareRendererTest, FilledImagesShowOnlyTheirFraction) {
     struct Case {
         FillMethod method;
         float amount;
-        Vector2 shown;   // buffer points, relative to the rect's centre
+        Vector2 shown;  // buffer points, relative to the rect's centre
         Vector2 hidden;
     };
     // The rect is 400 x 400 at the screen's centre (buffer 540, 960).
@@ -240,13 +261,20 @@ TEST_F(SoftwareRendererTest, ParticlesAndTrailsLightUpWhereTheyAre) {
 
 TEST(SpriteArtTest, NamesMatchLooselyAndUnknownOnesAreGeneric) {
     const std::pair<const char*, const char*> cases[] = {
-        {"player", "player"},          {"player_blades", "playerblades"},
-        {"enemy_banner", "banner"},    {"Banner", "banner"},
-        {"bullet_banner", "bannerbullet"}, {"OracleBullet", "oraclebullet"},
-        {"HomingMissile", "homingmissile"}, {"slash_blue", "slashblue"},
-        {"boss_kracko", "kracko"},     {"aerolito", "aerolito"},
-        {"cyber_explosion", "cyberexplosion"}, {"TwinEagle", "twineagle"},
-        {"particle", "particle"},      {"", "generic"},
+        {"player", "player"},
+        {"player_blades", "playerblades"},
+        {"enemy_banner", "banner"},
+        {"Banner", "banner"},
+        {"bullet_banner", "bannerbullet"},
+        {"OracleBullet", "oraclebullet"},
+        {"HomingMissile", "homingmissile"},
+        {"slash_blue", "slashblue"},
+        {"boss_kracko", "kracko"},
+        {"aerolito", "aerolito"},
+        {"cyber_explosion", "cyberexplosion"},
+        {"TwinEagle", "twineagle"},
+        {"particle", "particle"},
+        {"", "generic"},
         {"zzz", "generic"},
     };
     for (const auto& [name, key] : cases) {
@@ -267,8 +295,8 @@ TEST(SpriteArtTest, EveryNamedKindHasItsOwnLook) {
         for (int l = 0; l < kind.layerCount; ++l) {
             const PremulImage* img = cache.Get(k, l, 64.0f, 64.0f, 0.0f).image;
             ASSERT_NE(img, nullptr);
-            for (std::uint32_t p : img->pixels) {
-                hash = (hash ^ p) * 1099511628211ull;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(img->width) * img->height; ++i) {
+                hash = (hash ^ img->Texel(i)) * 1099511628211ull;
             }
         }
         EXPECT_TRUE(looks.insert({hash, PixelBuffer::Pack(kind.colour)}).second) << kind.key;
