@@ -1,27 +1,31 @@
 #pragma once
 
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 
 namespace engine {
 class AudioSource;
-}
+class Collider2D;
+}  // namespace engine
 
 namespace dashfall {
 
-/// The straight-flying enemy bullet. For now the fields its shooters set; the flight and
-/// the hit on the player come with the projectiles' own work.
+/// The straight-flying enemy bullet: it flies along its own up axis at a fixed speed,
+/// can hurt the player only once a short delay has passed since it was fired, and
+/// returns itself to the pool when it hits the player or when its lifetime is over.
 class BulletBase : public engine::Component {
 public:
     /// Whether the bullet can hurt the player yet.
     bool m_IsHitable = false;
-    /// Seconds after activation before it can hurt.
+    /// Seconds after activation before it can hurt (template).
     float m_TimeToBecameHitable = 0.0f;
-    /// World units per second.
+    /// World units per second (template).
     float m_Speed = 0.0f;
     /// Damage dealt to the player; most shooters overwrite it before activation.
     float m_Damage = 0.0f;
-    /// Seconds after activation at which the bullet removes itself.
+    /// Seconds after activation at which the bullet removes itself (template).
     float m_LifeTime = 0.0f;
+    /// The firing sound, played on activation (template).
     engine::AudioSource* m_Audio = nullptr;
 
     bool IsHitable() const { return m_IsHitable; }
@@ -30,6 +34,18 @@ public:
     void SetSpeed(float v) { m_Speed = v; }
     float Damage() const { return m_Damage; }
     void SetDamage(float v) { m_Damage = v; }
+
+    void OnEnable() override;
+    void Update() override;
+
+protected:
+    /// A hitable bullet that touches the player hurts it and leaves; anything else is
+    /// flown through. Bullets with their own contact rule replace this.
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+private:
+    engine::Routine LifeRoutine();
+    engine::Routine HitableRoutine();
 };
 
 }  // namespace dashfall

@@ -2,21 +2,30 @@
 
 #include "platform/scene/Component.h"
 
+namespace engine {
+class Animator;
+class AudioSource;
+}  // namespace engine
+
 namespace dashfall {
 
-/// The boss-warning sign. For now only its instance, which the boss music shows by
-/// activating its object; the alarm and its animation come with the enemies' own work.
+/// The boss-warning sign. The boss wave shows it by activating its object; its animation
+/// sounds the alarm (PlayAlarm) and hides the sign again when it ends.
 class Warning : public engine::Component {
 public:
     /// Set when the object is created.
     static inline Warning* instance = nullptr;
 
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) {
-            instance = nullptr;
-        }
-    }
+    /// The alarm sound.
+    engine::AudioSource* m_Audio = nullptr;
+    /// Found on the same object when it is created.
+    engine::Animator* m_Animator = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Plays the alarm unless sound effects are muted (an animation event).
+    void PlayAlarm();
 
     static void ResetStatics() { instance = nullptr; }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/GameData.h"
+#include "run/DataFileReader.h"
 
 #include <array>
 #include <string>

@@ -1,5 +1,10 @@
 #include "run/GameData.h"
 
+#include "enemies/GunEnemiesData.h"
+#include "enemies/HazardsData.h"
+#include "run/AbilitiesData.h"
+#include "run/prefabs/PrefabLibrary.h"
+
 #include "platform/data/Json.h"
 
 #include <cmath>
@@ -176,13 +181,13 @@ std::vector<GameData::Effect> ReadEffects(const engine::DataNode& root) {
     return effects;
 }
 
-GameData::Pool ReadPool(const engine::DataNode& root, const GameData& known) {
+GameData::Pool ReadPool(const engine::DataNode& root, const PrefabLibrary& known) {
     root.ExpectObject();
     root.ExpectOnly({"itemsToPool", "enemiesRef"});
     GameData::Pool pool;
     auto checkTag = [&known](const engine::DataNode& tagNode, const std::string& tag) {
-        if (!known.FindEffect(tag)) {
-            tagNode.Fail("no template named \"" + tag + "\" (effects.json lists none)");
+        if (!known.Find(tag)) {
+            tagNode.Fail("no template named \"" + tag + "\"");
         }
     };
     const engine::DataNode items = root.Array("itemsToPool");
@@ -233,7 +238,11 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
         GameData data;
         data.player = ReadPlayer(ReadFile(read, kPlayerFile).Root());
         data.effects = ReadEffects(ReadFile(read, kEffectsFile).Root());
-        data.pool = ReadPool(ReadFile(read, kPoolFile).Root(), data);
+        data.abilities = std::make_shared<const AbilitiesData>(LoadAbilitiesData(read));
+        data.gunEnemies = std::make_shared<const GunEnemiesData>(LoadGunEnemiesData(read));
+        data.hazards = std::make_shared<const HazardsData>(LoadHazardsData(read));
+        // Every pool tag must name a template the run can make.
+        data.pool = ReadPool(ReadFile(read, kPoolFile).Root(), PrefabLibrary::FromData(data));
         data.run = ReadRun(ReadFile(read, kRunFile).Root());
         WaveDataLoadResult waves = WaveData::Load(read);
         if (!waves.data) {

@@ -2,16 +2,22 @@
 
 #include "menu/PaidExtraLife.h"
 #include "run/DataFileReader.h"
+#include "run/Look.h"
 #include "run/WaveData.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace dashfall {
+
+struct AbilitiesData;
+struct GunEnemiesData;
+struct HazardsData;
 
 
 struct GameDataLoadResult;
@@ -22,13 +28,7 @@ struct GameDataLoadResult;
 /// message naming the file and the field.
 class GameData {
 public:
-    /// What a scene object looks like: the renderer's sprite name, its tint and size.
-    struct Look {
-        std::string sprite;
-        std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
-        /// Uniform scale of the object (1 = the sprite's natural size).
-        float scale = 1.0f;
-    };
+    using Look = dashfall::Look;
 
     /// The player's machine (the values its scene object comes with).
     struct Player {
@@ -108,6 +108,11 @@ public:
     Run run;
     /// The waves, ranks and checkpoints.
     WaveData waves;
+    /// The player's abilities, the gun-carrying enemies and projectiles, the other enemies
+    /// and hazards (shared, read-only).
+    std::shared_ptr<const AbilitiesData> abilities;
+    std::shared_ptr<const GunEnemiesData> gunEnemies;
+    std::shared_ptr<const HazardsData> hazards;
 
     /// The effect template of that tag, or null.
     const Effect* FindEffect(const std::string& tag) const;

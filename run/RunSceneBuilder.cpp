@@ -1,5 +1,11 @@
 #include "run/RunSceneBuilder.h"
 
+#include "enemies/HazardsData.h"
+#include "enemies/Warning.h"
+#include "enemies/prefabs/HazardPrefabs.h"
+#include "run/AbilitiesData.h"
+#include "run/prefabs/AbilityPrefabs.h"
+
 #include "enemies/GenericObjectPooling.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -57,6 +63,8 @@ void WireSpawnerInterface(engine::Scene& scene, SpawnController& spawner) {
 }  // namespace
 
 void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneIndex) {
+    AudioController* audioController = nullptr;
+    SpawnController* spawnerRef = nullptr;
     scene.Build([&] {
         // The interface sees this frame's touches before the game reads them.
         ui::EventSystem(scene);
@@ -89,6 +97,12 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
         PrefabLibrary::FromData(data).FillPool(pool, data.pool);
 
         PlayerParts player = BuildPlayer(scene, data.player);
+        if (data.abilities) {
+            AddPlayerAbilities(scene, *player.root->GetComponent<Player>(), *data.abilities);
+        }
+        if (data.hazards) {
+            BuildPropsSpawn(scene, data.hazards->propsSpawn);
+        }
         UIController& ui = BuildRunInterface(scene, data, player, menuSceneIndex);
         BuildLoadingScreen(scene);
 
@@ -104,7 +118,15 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
             audio.m_SoundEmmiterObjects.push_back(
                 ui.m_ReadyGo->gameObject().GetComponent<engine::AudioSource>());
         }
+        audioController = &audio;
+        spawnerRef = &spawner;
     });
+    // The sign publishes itself and hides only when built outside a held-back build.
+    if (data.hazards && spawnerRef && audioController) {
+        Warning& sign = BuildWarningSign(scene, data.hazards->warning);
+        spawnerRef->m_Warning = &sign.gameObject();
+        audioController->m_SoundEmmiterObjects.push_back(sign.m_Audio);
+    }
 }
 
 }  // namespace dashfall

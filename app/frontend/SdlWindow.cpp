@@ -25,15 +25,20 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     };
     engine::RenderSettings settings;
     hooks.settings = &settings;
-    hooks.onFrameEnd = [&beforeFrame, &settings] {
+    engine::SdlAudioDevice audio(engine::Mixer::Main());
+    bool audioTried = false;
+    hooks.onFrameEnd = [&beforeFrame, &settings, &audio, &audioTried] {
+        // Sound starts once a window shows, so a machine without a display stays quiet.
+        if (!audioTried) {
+            audioTried = true;
+            audio.Open();
+        }
         // Without a device the voices still end on time.
         engine::Mixer::Main().Update(engine::Time::UnscaledDeltaTime());
         // Each boss beaten opens a new stage backdrop.
         settings.backgroundIndex = SpawnController::instance ? SpawnController::instance->m_CurrentBossIndex : 0;
         beforeFrame();
     };
-    engine::SdlAudioDevice audio(engine::Mixer::Main());
-    audio.Open();
     beforeFrame();
     const int code = engine::RunWindowed(engine, w, hooks);
     audio.Close();

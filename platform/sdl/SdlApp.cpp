@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,18 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
             stderr,
             "dashfall: cannot open a window (%s); run with --headless to play without one\n",
             SDL_GetError());
+        return 2;
+    }
+    // SDL falls back to drivers that show nothing (the console, offscreen); unless someone
+    // asked for one of those, that is no display for a player.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const bool asked = wanted != nullptr && wanted[0] != '\0';
+    if (!asked && driver != nullptr && std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0 &&
+        std::strcmp(driver, "cocoa") != 0 && std::strcmp(driver, "windows") != 0) {
+        std::fprintf(stderr, "dashfall: no display to open a window on (video driver '%s'); run with --headless\n",
+                     driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

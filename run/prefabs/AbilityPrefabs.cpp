@@ -79,15 +79,18 @@ engine::ParticleSystem& AddFadingParticles(engine::GameObject& object, engine::C
     return particles;
 }
 
-// Sorting: the reach disc lies under the enemies, the bolt and the blasts over them.
+// Sorting: the spark rides under the machine, its reach disc under the enemies; the bolt
+// and the blasts are drawn over everything.
 constexpr int kReachSortingOrder = 5;
+constexpr int kSparkSortingOrder = kReachSortingOrder + 1;
 constexpr int kTrailSortingOrder = kPlayerSortingOrder - 5;
+constexpr int kTrailCapacity = 256;
 
 // The bolt: a dense, short-lived streak (300 particles per second while it flies).
 constexpr float kBoltParticleLifetime = 0.12f;
 constexpr int kBoltCapacity = 96;
 
-// The cyber explosion's charge gathers inwards from the circle's rim over the charge time.
+// The cyber explosion's charge gathers in from across its circle while it builds up.
 constexpr float kChargeParticleLifetime = 0.5f;
 constexpr float kChargeCoreShare = 0.35f;
 constexpr int kBlastBurst = 48;
@@ -100,7 +103,7 @@ engine::Prefab MakeSparkPrefab(const AbilitiesData::SparkTemplate& spark,
     return engine::Prefab{
         "Spark", false, [spark, bolt](engine::GameObject& root) {
             root.tag = "Spark";
-            AddSprite(root, "Spark", Tint(spark.color), spark.size, kEffectSortingOrder);
+            AddSprite(root, "Spark", Tint(spark.color), spark.size, kSparkSortingOrder);
             root.AddComponent<engine::CircleCollider2D>().radius = spark.reach;
             AddAudio(root, engine::ClipNames::kSparkStrike);
             root.AddComponent<Spark>().m_LifeTime = spark.lifeTime;
@@ -220,7 +223,8 @@ PlayerAbilityParts AddPlayerAbilities(engine::Scene& scene, Player& player,
             auto& trail = object.AddComponent<PlayerTrail>();
             trail.m_ComboTrail = combo;
             AddFadingParticles(object, Tint(color), data.playerTrail.particleSize,
-                               data.playerTrail.particleLifeTime, 256, kTrailSortingOrder);
+                               data.playerTrail.particleLifeTime, kTrailCapacity,
+                               kTrailSortingOrder);
             return &trail;
         };
         parts.comboTrail = makeTrail("ComboTrail", true, data.playerTrail.comboColor);

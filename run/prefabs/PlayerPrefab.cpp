@@ -70,16 +70,9 @@ PlayerParts BuildPlayer(engine::Scene& scene, const GameData::Player& data) {
     engine::GameObject& chargeReady =
         Child(scene, root, "ChargeReadyParticle", data.chargeReady, kPlayerSortingOrder - 2, false);
 
+    // The revive blast ends itself (its component comes with the abilities).
     engine::GameObject& blast =
         Child(scene, root, "ReviveBlast", data.reviveBlast, kPlayerSortingOrder + 3, false);
-    {
-        auto& events = blast.AddComponent<AnimationEvents>();
-        auto& blastAnimator = blast.AddComponent<engine::Animator>();
-        blastAnimator.AddState("Blast", data.reviveBlastSeconds, false);
-        blastAnimator.AddEvent(
-            "Blast", engine::AnimationEvent::AtEnd([&events] { events.DisableWhenFinish(); },
-                                                   "DisableWhenFinish"));
-    }
 
     engine::GameObject& trailObject = scene.CreateObject("Trail", &root);
     auto& trail = trailObject.AddComponent<engine::TrailRenderer>();

@@ -1,5 +1,9 @@
 #include "run/prefabs/PrefabLibrary.h"
 
+#include "enemies/prefabs/GunEnemyPrefabs.h"
+#include "enemies/prefabs/HazardPrefabs.h"
+#include "run/prefabs/AbilityPrefabs.h"
+
 #include "enemies/GenericObjectPooling.h"
 #include "run/prefabs/EffectPrefab.h"
 
@@ -11,6 +15,15 @@ PrefabLibrary PrefabLibrary::FromData(const GameData& data) {
     PrefabLibrary library;
     for (const GameData::Effect& effect : data.effects) {
         library.Add(effect.tag, MakeEffectPrefab(effect));
+    }
+    if (data.abilities) {
+        AddAbilityPrefabs(library, *data.abilities);
+    }
+    if (data.gunEnemies) {
+        AddGunEnemyPrefabs(library, *data.gunEnemies);
+    }
+    if (data.hazards) {
+        AddHazardPrefabs(library, *data.hazards);
     }
     return library;
 }

@@ -1,7 +1,7 @@
 #include "run/AbilitiesData.h"
 
 #include "platform/data/Json.h"
-#include "tests/run/GameScenesFixture.h"
+#include "tests/run/AbilityTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 /// value is empty). An empty field edits the section itself.
 std::string Edited(const std::string& section, const std::string& field,
                    const std::optional<engine::JsonValue>& value) {
-    const engine::JsonValue tree = engine::Json::Parse(*ReadDataFile("abilities.json"));
+    const engine::JsonValue tree = engine::Json::Parse(*ReadSourceDataFile("abilities.json"));
     engine::JsonValue out = engine::JsonValue::MakeObject();
     for (const engine::JsonMember& m : tree.Members()) {
         if (m.key != section) {
@@ -65,7 +65,7 @@ engine::JsonValue Rgb(double r, double g, double b) {
 }
 
 TEST(AbilitiesDataTest, TheGamesFileLoads) {
-    const AbilitiesData d = LoadAbilitiesData(ReadDataFile);
+    const AbilitiesData d = LoadAbilitiesData(ReadSourceDataFile);
     EXPECT_GT(d.spark.lifeTime, 0.0f);
     EXPECT_GT(d.spark.reach, 0.0f);
     EXPECT_GT(d.thunderBolt.projetilSpeed, 0.0f);

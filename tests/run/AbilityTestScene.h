@@ -16,8 +16,12 @@
 #include "run/Player.h"
 #include "run/prefabs/AbilityPrefabs.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace dashfall::testing {
@@ -39,6 +43,17 @@ public:
 protected:
     void CustomStart() override {}
 };
+
+/// A file of the source tree's data folder, by its path relative to it.
+inline std::optional<std::string> ReadSourceDataFile(const std::string& relativePath) {
+    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + relativePath, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class AbilityTestScene : public ControllerTestScene {
 protected:

@@ -14,7 +14,6 @@
 #include "run/ThunderBolt.h"
 #include "run/prefabs/PrefabLibrary.h"
 #include "tests/run/AbilityTestScene.h"
-#include "tests/run/GameScenesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ class AbilityPrefabsTest : public AbilityTestScene {
 protected:
     void SetUp() override {
         AbilityTestScene::SetUp();
-        data = LoadAbilitiesData(ReadDataFile);
+        data = LoadAbilitiesData(ReadSourceDataFile);
     }
 };
 
