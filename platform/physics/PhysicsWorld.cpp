@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -60,11 +61,23 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     }
     // Left in place, dead, until the next step packs the list: leaving stays cheap when
     // a whole scene goes, and the sweep order holds.
+    if (m_IndexStale) {
+        Reindex();
+    }
     m_Proxies[static_cast<std::size_t>(c.m_Proxy)].collider = nullptr;
     ++m_DeadCount;
     c.m_World = nullptr;
     c.m_Proxy = -1;
     c.m_Id = 0;
+}
+
+void PhysicsWorld::Reindex() {
+    for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
+        if (m_Proxies[i].collider) {
+            m_Proxies[i].collider->m_Proxy = static_cast<int>(i);
+        }
+    }
+    m_IndexStale = false;
 }
 
 void PhysicsWorld::Register(Rigidbody2D& b) {
@@ -112,16 +125,15 @@ void PhysicsWorld::Integrate(float dt) {
 void PhysicsWorld::RefreshProxies() {
     if (m_DeadCount > 0) {
         std::erase_if(m_Proxies, [](const Proxy& p) { return p.collider == nullptr; });
-        for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
-            m_Proxies[i].collider->m_Proxy = static_cast<int>(i);
-        }
         m_DeadCount = 0;
+        m_IndexStale = true;
     }
     float sum[2] = {0.0f, 0.0f};
     float sumSq[2] = {0.0f, 0.0f};
     float extent[2] = {0.0f, 0.0f};
-    float lowest[2] = {0.0f, 0.0f};
-    float highest[2] = {0.0f, 0.0f};
+    constexpr float kFar = std::numeric_limits<float>::max();
+    float lowest[2] = {kFar, kFar};
+    float highest[2] = {-kFar, -kFar};
     for (Proxy& p : m_Proxies) {
         Collider2D& c = *p.collider;
         const Pose2D pose = c.CurrentPose();
@@ -173,12 +185,6 @@ void PhysicsWorld::RefreshProxies() {
         sumSq[1] += midY * midY;
         extent[0] += hiX - loX;
         extent[1] += hiY - loY;
-        if (&p == m_Proxies.data()) {
-            lowest[0] = loX;
-            lowest[1] = loY;
-            highest[0] = hiX;
-            highest[1] = hiY;
-        }
         lowest[0] = std::min(lowest[0], loX);
         lowest[1] = std::min(lowest[1], loY);
         highest[0] = std::max(highest[0], hiX);
@@ -205,15 +211,10 @@ void PhysicsWorld::RefreshProxies() {
 void PhysicsWorld::SortProxies() {
     const int ax = m_Axis;
     const auto byLow = [ax](const Proxy& a, const Proxy& b) { return a.fatMin[ax] < b.fatMin[ax]; };
-    const auto reindex = [this] {
-        for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
-            m_Proxies[i].collider->m_Proxy = static_cast<int>(i);
-        }
-    };
     if (m_Resort) {
         m_Resort = false;
         std::sort(m_Proxies.begin(), m_Proxies.end(), byLow);
-        reindex();
+        m_IndexStale = true;
         return;
     }
     // Colliders move little between steps, so last step's order is nearly sorted and an
@@ -230,15 +231,14 @@ void PhysicsWorld::SortProxies() {
         std::size_t j = i;
         while (j > 0 && p.fatMin[ax] < m_Proxies[j - 1].fatMin[ax]) {
             m_Proxies[j] = m_Proxies[j - 1];
-            m_Proxies[j].collider->m_Proxy = static_cast<int>(j);
             --j;
         }
         m_Proxies[j] = p;
-        m_Proxies[j].collider->m_Proxy = static_cast<int>(j);
+        // The colliders learn their new places only when one leaves (see Unregister).
+        m_IndexStale = true;
         shifts += i - j;
         if (shifts > limit) {
             std::sort(m_Proxies.begin(), m_Proxies.end(), byLow);
-            reindex();
             return;
         }
     }
@@ -270,9 +270,13 @@ void PhysicsWorld::BuildStrips() {
         return f >= static_cast<float>(strips - 1) ? strips - 1 : static_cast<std::uint32_t>(f);
     };
     m_StripStart.assign(strips + 1, 0);
-    for (const Proxy& p : m_Proxies) {
+    m_StripRange.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Proxy& p = m_Proxies[i];
+        const std::uint32_t s0 = stripOf(p.fatMin[ox]);
         const std::uint32_t s1 = stripOf(p.fatMax[ox]);
-        for (std::uint32_t s = stripOf(p.fatMin[ox]); s <= s1; ++s) {
+        m_StripRange[i] = StripRange{s0, s1};
+        for (std::uint32_t s = s0; s <= s1; ++s) {
             ++m_StripStart[s + 1];
         }
     }
@@ -287,8 +291,8 @@ void PhysicsWorld::BuildStrips() {
     // Filled in sweep order, so every strip comes out sorted.
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(n); ++i) {
         const Proxy& p = m_Proxies[i];
-        const std::uint32_t s0 = stripOf(p.fatMin[ox]);
-        const std::uint32_t s1 = stripOf(p.fatMax[ox]);
+        const std::uint32_t s0 = m_StripRange[i].first;
+        const std::uint32_t s1 = m_StripRange[i].last;
         for (std::uint32_t s = s0; s <= s1; ++s) {
             const std::uint32_t e = m_StripCursor[s]++;
             m_StripLo[e] = p.fatMin[ax];

@@ -72,6 +72,10 @@ private:
         float otherHi;
         std::uint32_t firstStrip;  // the strip its low end across lies in
     };
+    struct StripRange {
+        std::uint32_t first;
+        std::uint32_t last;
+    };
     struct CandidatePair {
         std::uint32_t a;
         std::uint32_t b;
@@ -82,6 +86,7 @@ private:
         Collider2D* second;
     };
 
+    void Reindex();
     void Integrate(float dt);
     void RefreshProxies();
     void SortProxies();
@@ -98,6 +103,7 @@ private:
     // neighbours of its own strips: a crowd of small colliders stays cheap.
     std::vector<std::uint32_t> m_StripStart;  // strip s holds entries [start[s], start[s+1])
     std::vector<std::uint32_t> m_StripCursor;
+    std::vector<StripRange> m_StripRange;  // per proxy
     std::vector<float> m_StripLo;
     std::vector<StripBox> m_StripBox;
     std::vector<std::uint32_t> m_StripProxy;
@@ -120,6 +126,7 @@ private:
     std::size_t m_DeadCount = 0;
     int m_Axis = 1;  // sweep along y first: the arena is portrait
     bool m_Resort = true;
+    bool m_IndexStale = false;  // proxies moved since the colliders learnt their index
     bool m_Stepping = false;
     std::size_t m_BeganLastStep = 0;
     std::uint64_t m_StepCount = 0;
