@@ -290,9 +290,8 @@ void Animator::Step(float dt) {
     for (int pass = 0; pass < 2 && !taken; ++pass) {
         for (const AnimatorTransition& t : m_Transitions) {
             if (t.IsFromAnyState() == (pass == 0) && CanTake(t)) {
-                // Copy: Take may not touch the list, but the reference must not outlive it.
-                const AnimatorTransition chosen = t;
-                Take(chosen);
+                // Take leaves the transition list alone, so the reference stays good.
+                Take(t);
                 taken = true;
                 break;
             }
@@ -340,12 +339,16 @@ void Animator::Advance(double dt) {
     if (m_Due.empty()) {
         return;
     }
-    std::stable_sort(m_Due.begin(), m_Due.end(),
-                     [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
+    // Time order, list order among equals; std::sort needs no buffer, unlike stable_sort.
+    std::sort(m_Due.begin(), m_Due.end(), [](const DueEvent& a, const DueEvent& b) {
+        return a.at < b.at || (a.at == b.at && a.index < b.index);
+    });
 
     const std::uint64_t serial = m_StateSerial;
     const bool wasLive = IsActiveAndEnabled();
-    const std::vector<DueEvent> dueNow = m_Due;
+    // Taken out of the member (memory and all): a call may step this animator again.
+    std::vector<DueEvent> dueNow;
+    dueNow.swap(m_Due);
     for (const DueEvent& d : dueNow) {
         // Copied: the call may add events to this state and move the list.
         const std::function<void()> fn = m_States[stateIndex].events[d.index].function;
@@ -357,6 +360,10 @@ void Animator::Advance(double dt) {
         if (m_StateSerial != serial || (wasLive && !IsActiveAndEnabled())) {
             break;
         }
+    }
+    if (m_Due.empty()) {
+        dueNow.clear();
+        m_Due.swap(dueNow);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/compat/Coroutine.h"
+#include "platform/routine/FrameAllocator.h"
 
 #include <cstdint>
 #include <exception>
@@ -19,6 +20,8 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
+        static void* operator new(std::size_t size) { return FrameAllocator::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { FrameAllocator::Free(p, size); }
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -86,6 +86,11 @@ void Component::KillAllRoutines() {
             s->scheduler->Kill(*s);
         }
     }
+    // Keep the list's memory: pooled objects start their routines again and again.
+    routines.clear();
+    if (m_Routines.empty()) {
+        m_Routines.swap(routines);
+    }
 }
 
 void Component::PruneRoutines() {

@@ -39,6 +39,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled and its object active in the scene.
     bool IsActiveAndEnabled() const;
+    /// The hot-path form of IsActiveAndEnabled, for the frame loop.
+    bool IsLive() const { return m_Enabled && !m_Destroyed && m_ObjectActive; }
 
     /// Starts a routine on this component; its first step runs inside this call.
     /// Does nothing (but log) when the object is not active in the scene.
@@ -64,6 +66,7 @@ private:
     bool m_Started = false;
     bool m_StartQueued = false;
     bool m_Destroyed = false;
+    bool m_ObjectActive = false;  // mirrors the object's ActiveInHierarchy
     std::vector<std::shared_ptr<RoutineState>> m_Routines;
 };
 

@@ -25,6 +25,9 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive, bool runHooks) {
         return;
     }
     m_ActiveInHierarchy = now;
+    for (auto& c : m_Components) {
+        c->m_ObjectActive = now;
+    }
     if (!now) {
         // Routines end for good when their object leaves the scene.
         for (auto& c : m_Components) {
@@ -120,6 +123,7 @@ Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->m_GameObject = this;
+    c->m_ObjectActive = m_ActiveInHierarchy;
     Component& ref = *c;
     m_Components.push_back(std::move(c));
     m_Scene->Register(ref);

@@ -143,7 +143,7 @@ void Scene::RunUpdates() {
     const std::size_t n = m_Components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_Components[i];
-        if (c->m_Started && c->IsActiveAndEnabled()) {
+        if (c->m_Started && c->IsLive()) {
             c->Update();
         }
     }

@@ -1,0 +1,141 @@
+// One frame of the run scene at full stretch: the player dashing among 100 pooled enemies
+// and 300 bullets in flight. Reports microseconds and heap allocations per frame.
+#include "bench/AllocationCounter.h"
+
+#include "enemies/EnemyBase.h"
+#include "enemies/GenericObjectPooling.h"
+#include "platform/camera/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Services.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/time/Time.h"
+#include "run/GameData.h"
+#include "run/Player.h"
+#include "run/SceneList.h"
+#include "run/SpawnController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using namespace dashfall;
+
+std::optional<std::string> ReadData(const std::string& rel) {
+    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + rel, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+constexpr std::array<const char*, 7> kKinds{"Zealot", "Hunter", "BombBat", "Banner", "HyperFire", "MegaSonic",
+                                            "FlyingSaucer"};
+
+// Keeps the arena full: enemies and bullets that died or hit come back at once.
+void TopUp(engine::Scene& scene, int enemies, int bullets) {
+    int liveEnemies = 0;
+    int liveBullets = 0;
+    for (engine::GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
+        if (!o->ActiveSelf()) {
+            continue;
+        }
+        if (o->tag == "Bullet") {
+            ++liveBullets;
+        } else {
+            for (const char* kind : kKinds) {
+                if (o->tag == kind) {
+                    ++liveEnemies;
+                    break;
+                }
+            }
+        }
+    }
+    (void)scene;
+    for (int i = liveEnemies; i < enemies; ++i) {
+        engine::GameObject* e = GenericObjectPooling::instance->GetPooledObject(kKinds[i % kKinds.size()]);
+        if (!e) {
+            break;
+        }
+        e->SetPosition({engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
+        e->SetActive(true);
+    }
+    for (int i = liveBullets; i < bullets; ++i) {
+        engine::GameObject* b = GenericObjectPooling::instance->GetPooledObject("Bullet");
+        if (!b) {
+            break;
+        }
+        b->SetPosition({engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
+        b->SetRotation(engine::Quaternion::FromZ(engine::Random::Range(0.0f, 360.0f)));
+        b->SetActive(true);
+    }
+}
+
+void BM_RunSceneFrame(benchmark::State& state) {
+    GameDataLoadResult loaded = GameData::Load(ReadData);
+    if (!loaded.data) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    const GameData data = std::move(*loaded.data);
+    engine::MemoryStore store;
+    store.SetInt("Tutorial", 0);
+    store.SetInt("PlayerLife", 1'000'000);  // the machine must outlive the benchmark
+    engine::Services::Reset();
+    engine::Services::InstallStore(&store);
+    engine::Services::InstallDefaults();
+    engine::Random::InitState(1);
+    InstallSceneList(data);
+    {
+        engine::Engine engine;
+        engine.LoadFirstScene(SceneList::kRun);
+        for (int i = 0; i < 240; ++i) {  // past the ready-go sequence
+            engine.Tick(1.0 / 60.0);
+        }
+        engine::Scene& scene = *engine.ActiveScene();
+        std::int64_t frame = 0;
+        auto step = [&] {
+            // Topped up every few frames, so the count of the crowd costs little.
+            if (frame % 6 == 0) {
+                TopUp(scene, 100, 300);
+            }
+            // A tap every 20 frames: the dash crosses the crowd.
+            if (frame % 20 == 0) {
+                const float x = static_cast<float>(engine::Random::Range(100, engine::Screen::kWidth - 100));
+                const float y = static_cast<float>(engine::Random::Range(300, engine::Screen::kHeight - 300));
+                engine.InputRaw().FingerDown(0, {x, y});
+            } else if (frame % 20 == 1) {
+                engine.InputRaw().FingerUp(0, {0.0f, 0.0f});
+            }
+            ++frame;
+            engine.Tick(1.0 / 60.0);
+        };
+        for (int i = 0; i < 600; ++i) {  // warm: pools grown, routines started
+            step();
+        }
+        const std::uint64_t allocs0 = g_Allocations;
+        const std::int64_t frames0 = frame;
+        for (auto _ : state) {
+            step();
+        }
+        const double frames = static_cast<double>(frame - frames0);
+        state.counters["allocs_per_frame"] = static_cast<double>(g_Allocations - allocs0) / frames;
+        state.counters["objects"] = static_cast<double>(scene.Objects().size());
+        state.counters["player_life"] = Player::instance ? Player::instance->Life() : 0.0;
+    }
+    engine::Services::Reset();
+}
+BENCHMARK(BM_RunSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
