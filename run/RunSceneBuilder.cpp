@@ -103,7 +103,7 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
         if (data.hazards) {
             BuildPropsSpawn(scene, data.hazards->propsSpawn);
         }
-        UIController& ui = BuildRunInterface(scene, data, player, menuSceneIndex);
+        UIController& ui = BuildRunInterface(scene, data, player, menuSceneIndex, &data.waves);
         BuildLoadingScreen(scene);
 
         WireSpawnerInterface(scene, spawner);

@@ -9,7 +9,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "run/AnimationEvents.h"
+#include "run/BonusTier.h"
 #include "run/Player.h"
+#include "run/WaveData.h"
 #include "run/prefabs/PlayerPrefab.h"
 #include "run/prefabs/StateFade.h"
 #include "run/prefabs/UiKit.h"
@@ -17,6 +20,8 @@
 #include "screens/SuccessMessage.h"
 #include "screens/UIController.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace dashfall {
@@ -37,12 +42,19 @@ constexpr Color kFinalBackground{0.02f, 0.02f, 0.06f, 0.92f};
 constexpr Color kLifeBarBack{0.1f, 0.15f, 0.25f, 0.85f};
 constexpr Color kLifeBarFill{0.25f, 1.0f, 0.55f, 1.0f};
 constexpr Color kHitFlash{1.0f, 0.1f, 0.15f, 1.0f};
+constexpr Color kProgressFill{0.3f, 0.85f, 1.0f, 1.0f};
+constexpr Color kMarkTint{0.55f, 0.9f, 1.0f, 1.0f};
+constexpr float kProgressBarWidth = 900.0f;
+// A locked checkpoint is a plain plate; an open one the bright ring.
+constexpr const char* kMarkLockedSprite = "generic";
+constexpr const char* kMarkOpenSprite = "chargeready";
 
 // The banner says READY, then GO! as the machine is let loose (3 s after "Go").
 constexpr float kReadySeconds = 2.2f;
 constexpr float kGoSeconds = 0.8f;
 constexpr float kHitFlashSeconds = 0.35f;
 constexpr float kCoverFadeSeconds = 0.5f;
+constexpr float kRevivalSeconds = 1.5f;
 
 void BuildHud(engine::Scene& scene, engine::GameObject& canvas, UIController& ui,
               PlayerParts& player) {
@@ -154,7 +166,145 @@ void BuildPauseMenu(engine::Scene& scene, engine::GameObject& canvas, UIControll
     ui.m_PauseMenu = &menu;
 }
 
-void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+engine::GameObject& DimPanel(engine::Scene& scene, engine::GameObject& canvas,
+                             const std::string& name) {
+    engine::Image& dim =
+        ui::Panel(scene, canvas, name, AnchorPreset::Stretch, {}, {}, kPanelDim, "", true);
+    engine::GameObject& panel = dim.gameObject();
+    panel.SetActive(false);
+    return panel;
+}
+
+void BuildExtraLifePanel(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::GameObject& panel = DimPanel(scene, canvas, "ExtraLifePanel");
+    ui::Label(scene, panel, "ExtraLifeTitle", AnchorPreset::Center, {0, 420}, {1000, 160},
+              "CONTINUE?", 120, kHudAccent);
+    ui::Label(scene, panel, "ExtraLifeCaption", AnchorPreset::Center, {0, 270}, {1000, 90},
+              "WATCH A VIDEO TO KEEP GOING", 52, kHudText);
+    ui::Button(scene, panel, "ContinueVideoButton", AnchorPreset::Center, {0, 0}, {720, 190},
+               "WATCH VIDEO", [&ui] { ui.AD_ExtraLifeButton(); });
+    ui::Button(scene, panel, "DeclineVideoButton", AnchorPreset::Center, {0, -260}, {560, 150},
+               "NO THANKS", [&ui] { ui.CloseExtraLifePanel(); });
+    ui.m_ExtraLifePanel = &panel;
+}
+
+void BuildPaidExtraLifePanel(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::GameObject& panel = DimPanel(scene, canvas, "PaidExtraLifePanel");
+    ui::Label(scene, panel, "PaidExtraLifeTitle", AnchorPreset::Center, {0, 460}, {1000, 160},
+              "CONTINUE?", 120, kHudAccent);
+    ui::Label(scene, panel, "PaidLifePriceCaption", AnchorPreset::Center, {0, 310}, {900, 80},
+              "PRICE", 52, kHudText);
+    ui.m_PaidLifePrice_Text = &ui::Label(scene, panel, "PaidLifePriceText", AnchorPreset::Center,
+                                         {0, 220}, {900, 110}, "0", 96, kHudAccent);
+    ui::Label(scene, panel, "PaidLifeCurrencyCaption", AnchorPreset::Center, {0, 100}, {900, 80},
+              "YOUR DATA", 52, kHudText);
+    ui.m_PaidLifePlayerCurrency =
+        &ui::Label(scene, panel, "PaidLifeCurrencyText", AnchorPreset::Center, {0, 10}, {900, 110},
+                   "0", 96, kHudAccent);
+    ui::Button(scene, panel, "ContinueDataButton", AnchorPreset::Center, {0, -200}, {720, 190},
+               "PAY DATA", [&ui] { ui.GetPaidExtraLife(); });
+    ui::Button(scene, panel, "DeclineDataButton", AnchorPreset::Center, {0, -450}, {560, 150},
+               "NO THANKS", [&ui] { ui.RefusePaidExtraLife(); });
+    ui.m_PaidExtraLife_Panel = &panel;
+}
+
+// The revival banner fades out in real time (the revive slows the game down) and then
+// turns itself off, ready for the next continue.
+void BuildRevivalPanel(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::GameObject& panel =
+        ui::Group(scene, canvas, "RevivalPanel", AnchorPreset::Center, {0, 250}, {1000, 220});
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    ui::Label(scene, panel, "RevivalText", AnchorPreset::Stretch, {}, {}, "REVIVED!", 130,
+              kLifeBarFill);
+    auto& events = panel.AddComponent<AnimationEvents>();
+    auto& animator = panel.AddComponent<engine::Animator>();
+    animator.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    animator.AddState("Show", kRevivalSeconds, false);
+    animator.AddEvent("Show", AnimationEvent::AtEnd([&events] { events.DisableWhenFinish(); },
+                                                    "DisableWhenFinish"));
+    auto& fade = panel.AddComponent<StateFade>();
+    fade.animator = &animator;
+    fade.group = &group;
+    fade.curves = {{"Show", 1.0f, 0.0f}};
+    panel.SetActive(false);
+    ui.m_RevivalPanel = &panel;
+}
+
+// Checkpoint marks sit along the progress bar where the progress of their wave lies.
+void BuildCheckpointMarks(engine::Scene& scene, engine::GameObject& bar, UIController& ui,
+                          const WaveData& waves) {
+    const float count = static_cast<float>(waves.waves.size());
+    const auto& spots = waves.checkpoints.spots;
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const float at = count > 0.0f
+                             ? std::clamp(static_cast<float>(spots[i].wave - 1) / count, 0.0f, 1.0f)
+                             : 0.0f;
+        const std::string name = "CheckpointMark" + std::to_string(i);
+        const Vector2 position{-kProgressBarWidth * 0.5f + kProgressBarWidth * at, 0.0f};
+        engine::Image& image =
+            ui::Panel(scene, bar, name, AnchorPreset::Center, position, {64, 64}, kMarkTint);
+        ui::Label(scene, image.gameObject(), name + "Wave", AnchorPreset::Center, {0, -62},
+                  {120, 50}, std::to_string(spots[i].wave), 36, kHudText);
+        auto& mark = image.gameObject().AddComponent<BonusTier>();
+        mark.m_Waves = &waves.checkpoints;
+        mark.m_Image = &image;
+        mark.m_Locked_Sprite = kMarkLockedSprite;
+        mark.m_Avaliable_Sprite = kMarkOpenSprite;
+        mark.m_ProgressNumber = static_cast<std::int32_t>(i);
+        mark.m_WaveNumber = spots[i].wave;
+        image.sprite = kMarkLockedSprite;
+        ui.m_CheckpointMark.push_back(&mark);
+    }
+    ui.m_WaveSpots = &waves.checkpoints;
+}
+
+void BuildProgress(engine::Scene& scene, engine::GameObject& result, UIController& ui,
+                   const WaveData* waves) {
+    ui::Label(scene, result, "ProgressCaption", AnchorPreset::Center, {0, 700}, {900, 70},
+              "PROGRESS", 48, kHudText);
+    ui.m_MissionPercentage_Text =
+        &ui::Label(scene, result, "MissionPercentageText", AnchorPreset::Center, {0, 610},
+                   {900, 100}, "0%", 84, kHudAccent);
+    engine::Image& back = ui::Panel(scene, result, "ProgressBarBack", AnchorPreset::Center,
+                                    {0, 510}, {kProgressBarWidth, 44}, kLifeBarBack);
+    engine::Image& fill = ui::Panel(scene, back.gameObject(), "ProgressBar", AnchorPreset::Stretch,
+                                    {}, {}, kProgressFill);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    ui.m_ProgressBar = &fill;
+    if (waves) {
+        BuildCheckpointMarks(scene, back.gameObject(), ui, *waves);
+    }
+}
+
+void BuildBonusPanel(engine::Scene& scene, engine::GameObject& result, UIController& ui) {
+    engine::GameObject& panel =
+        ui::Group(scene, result, "BonusPanel", AnchorPreset::Stretch, {}, {});
+    ui::Label(scene, panel, "DoubleDataCaption", AnchorPreset::Center, {0, 15}, {900, 56},
+              "WATCH A VIDEO TO MAKE IT", 40, kHudText);
+    ui.m_DoubleDataValue_Text = &ui::Label(scene, panel, "DoubleDataText", AnchorPreset::Center,
+                                           {0, -38}, {900, 60}, "0", 56, kLifeBarFill);
+    engine::Button& button =
+        ui::Button(scene, panel, "DoubleDataButton", AnchorPreset::Center, {0, -150}, {720, 150},
+                   "DOUBLE DATA (VIDEO)", [&ui] { ui.AD_BonusCurrencyButton(); });
+    // Locked until the final screen has looked for a ready video.
+    button.interactable = false;
+    engine::GameObject& object = button.gameObject();
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.AddFloat("Avaliable", 0.0f);
+    animator.AddState("Locked", 1.0f, true);
+    animator.AddState("Available", 1.0f, true);
+    animator.AddTransition(
+        AnimatorTransition::From("Locked", "Available").WhenGreater("Avaliable", 0.5f));
+    animator.AddTransition(
+        AnimatorTransition::From("Available", "Locked").WhenLess("Avaliable", 0.5f));
+    ui.m_BonusPanel = &panel;
+    ui.m_BonusCurrencyButton = &object;
+}
+
+void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIController& ui,
+                      const WaveData* waves) {
     engine::Image& background = ui::Panel(scene, canvas, "GameOverBG", AnchorPreset::Stretch, {},
                                           {}, kFinalBackground, "", true);
     ui.m_GameOverCanvas_BG = &background.gameObject();
@@ -162,34 +312,54 @@ void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIContro
     engine::GameObject& result =
         ui::Group(scene, canvas, "GameOverResult", AnchorPreset::Stretch, {}, {});
     ui.m_GameOverCanvas_FinalResult = &result;
-    ui.m_GameOverLabel = &ui::Label(scene, result, "GameOverLabel", AnchorPreset::Top, {0, -260},
-                                    {1000, 180}, "GAME OVER", 120, kComboText)
+    ui.m_GameOverLabel = &ui::Label(scene, result, "GameOverLabel", AnchorPreset::Top, {0, -90},
+                                    {1000, 160}, "GAME OVER", 120, kComboText)
                               .gameObject();
     ui.m_MissionCompleteLabel =
-        &ui::Label(scene, result, "MissionCompleteLabel", AnchorPreset::Top, {0, -260}, {1000, 180},
+        &ui::Label(scene, result, "MissionCompleteLabel", AnchorPreset::Top, {0, -90}, {1000, 160},
                    "MISSION COMPLETE", 96, kHudAccent)
              .gameObject();
     ui.m_GameOverLabel->SetActive(false);
     ui.m_MissionCompleteLabel->SetActive(false);
-    ui::Label(scene, result, "DataCollectedCaption", AnchorPreset::Center, {0, 380}, {900, 80},
-              "DATA COLLECTED", 52, kHudText);
+
+    BuildProgress(scene, result, ui, waves);
+
+    ui::Label(scene, result, "DataCollectedCaption", AnchorPreset::Center, {0, 390}, {900, 70},
+              "DATA COLLECTED", 48, kHudText);
     ui.m_DataCollectedPerRun_Text =
-        &ui::Label(scene, result, "DataCollectedText", AnchorPreset::Center, {0, 290}, {900, 110},
+        &ui::Label(scene, result, "DataCollectedText", AnchorPreset::Center, {0, 300}, {900, 100},
                    "0", 96, kHudAccent);
-    ui::Label(scene, result, "FinalCurrencyCaption", AnchorPreset::Center, {0, 160}, {900, 80},
-              "BALANCE", 52, kHudText);
+    ui::Label(scene, result, "FinalCurrencyCaption", AnchorPreset::Center, {0, 180}, {900, 70},
+              "BALANCE", 48, kHudText);
     ui.m_FinalCurrency = &ui::Label(scene, result, "FinalCurrencyText", AnchorPreset::Center,
-                                    {0, 70}, {900, 110}, "0", 96, kHudAccent);
-    ui::Button(scene, result, "PlayAgainButton", AnchorPreset::Center, {0, -200}, {620, 170},
+                                    {0, 100}, {900, 100}, "0", 96, kHudAccent);
+
+    BuildBonusPanel(scene, result, ui);
+
+    ui::Button(scene, result, "PlayAgainButton", AnchorPreset::Center, {0, -350}, {620, 160},
                "PLAY AGAIN", [&ui] { ui.AD_PlayAgainButton(); });
-    ui::Button(scene, result, "MainMenuButton", AnchorPreset::Center, {0, -410}, {620, 170},
+    ui::Button(scene, result, "MainMenuButton", AnchorPreset::Center, {0, -530}, {620, 160},
                "MAIN MENU", [&ui] { ui.AD_MainMenuButton(); });
+    ui::Button(scene, result, "UpgradesButton", AnchorPreset::Center, {0, -710}, {620, 160},
+               "UPGRADES", [&ui] { ui.AD_UpgradeScreen(); });
+    ui::Button(scene, result, "MoreGamesButton", AnchorPreset::Center, {0, -865}, {420, 110},
+               "MORE GAMES", [&ui] { ui.SendMoreVideosAnalytics(); });
+}
+
+// Covers the run while it leaves for the upgrade screen.
+void BuildLoadingCover(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
+    engine::Image& cover = ui::Panel(scene, canvas, "LoadingCover", AnchorPreset::Stretch, {}, {},
+                                     Color::Black(), "", true);
+    ui::Label(scene, cover.gameObject(), "LoadingCoverText", AnchorPreset::Center, {0, 0},
+              {900, 120}, "LOADING...", 80, kHudText);
+    cover.gameObject().SetActive(false);
+    ui.m_LoadingScreen = &cover.gameObject();
 }
 
 }  // namespace
 
 UIController& BuildRunInterface(engine::Scene& scene, const GameData& data, PlayerParts& player,
-                                int menuSceneIndex) {
+                                int menuSceneIndex, const WaveData* waves) {
     engine::GameObject& canvas = ui::Canvas(scene, "RunInterface", 10);
     canvas.AddComponent<engine::AudioSource>();
     auto& controllerAnimator = canvas.AddComponent<engine::Animator>();
@@ -205,7 +375,11 @@ UIController& BuildRunInterface(engine::Scene& scene, const GameData& data, Play
     BuildReadyGo(scene, canvas, ui);
     BuildDamageScreen(scene, canvas, ui);
     BuildPauseMenu(scene, canvas, ui);
-    BuildFinalScreen(scene, canvas, ui);
+    BuildExtraLifePanel(scene, canvas, ui);
+    BuildPaidExtraLifePanel(scene, canvas, ui);
+    BuildRevivalPanel(scene, canvas, ui);
+    BuildFinalScreen(scene, canvas, ui, waves);
+    BuildLoadingCover(scene, canvas, ui);
     return ui;
 }
 
