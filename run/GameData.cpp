@@ -3,6 +3,8 @@
 #include "enemies/GunEnemiesData.h"
 #include "enemies/HazardsData.h"
 #include "run/AbilitiesData.h"
+#include "screens/RewardedVideoController.h"
+#include "toolkit/AdmobData.h"
 #include "run/prefabs/PrefabLibrary.h"
 
 #include "platform/data/Json.h"
@@ -241,6 +243,13 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
         data.abilities = std::make_shared<const AbilitiesData>(LoadAbilitiesData(read));
         data.gunEnemies = std::make_shared<const GunEnemiesData>(LoadGunEnemiesData(read));
         data.hazards = std::make_shared<const HazardsData>(LoadHazardsData(read));
+        Talbrook::Admob::AdmobDataLoadResult admob =
+            Talbrook::Admob::AdmobData::Load(read, RewardedVideoController::PurposeNames());
+        if (!admob.data) {
+            result.error = admob.error;
+            return result;
+        }
+        data.admob = std::make_shared<const Talbrook::Admob::AdmobData>(std::move(*admob.data));
         // Every pool tag must name a template the run can make.
         data.pool = ReadPool(ReadFile(read, kPoolFile).Root(), PrefabLibrary::FromData(data));
         data.run = ReadRun(ReadFile(read, kRunFile).Root());
@@ -258,8 +267,18 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
 }
 
 const std::vector<std::string>& GameData::FileNames() {
-    static const std::vector<std::string> names{std::string(kPlayerFile), std::string(kEffectsFile),
-                                                std::string(kPoolFile), std::string(kRunFile)};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all{std::string(kPlayerFile), std::string(kEffectsFile),
+                                     std::string(kPoolFile), std::string(kRunFile)};
+        const auto append = [&all](const std::vector<std::string>& more) {
+            all.insert(all.end(), more.begin(), more.end());
+        };
+        append(WaveData::FileNames());
+        all.push_back(AbilitiesData::FileName());
+        append(GunEnemiesData::FileNames());
+        append(HazardsDataFileNames());
+        return all;
+    }();
     return names;
 }
 

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace Talbrook::Admob {
+class AdmobData;
+}
+
 namespace dashfall {
 
 struct AbilitiesData;
@@ -113,6 +117,8 @@ public:
     std::shared_ptr<const AbilitiesData> abilities;
     std::shared_ptr<const GunEnemiesData> gunEnemies;
     std::shared_ptr<const HazardsData> hazards;
+    /// The advertising placements and their purposes.
+    std::shared_ptr<const Talbrook::Admob::AdmobData> admob;
 
     /// The effect template of that tag, or null.
     const Effect* FindEffect(const std::string& tag) const;

@@ -1,5 +1,7 @@
 #include "run/RunSceneBuilder.h"
 
+#include "run/SceneList.h"
+
 #include "enemies/HazardsData.h"
 #include "enemies/Warning.h"
 #include "enemies/prefabs/HazardPrefabs.h"
@@ -68,6 +70,7 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
     scene.Build([&] {
         // The interface sees this frame's touches before the game reads them.
         ui::EventSystem(scene);
+        AddAdPlacements(scene, data);
 
         engine::GameObject& camera = scene.CreateObject("Main Camera");
         camera.tag = "MainCamera";

@@ -1,5 +1,9 @@
 #include "run/SceneList.h"
 
+#include "screens/RewardedVideoController.h"
+#include "toolkit/Admob/AdmobController.h"
+#include "toolkit/AdmobData.h"
+
 #include "menu/MainMenu.h"
 #include "menu/Preload.h"
 #include "platform/audio/AudioSource.h"
@@ -18,6 +22,14 @@
 #include <string>
 
 namespace dashfall {
+
+void AddAdPlacements(engine::Scene& scene, const GameData& data) {
+    if (!data.admob) {
+        return;
+    }
+    const Talbrook::Admob::AdmobController& placements = data.admob->BuildObjects(scene);
+    RewardedVideoController::Create(scene, placements, data.admob->purposes);
+}
 namespace {
 
 using engine::AnchorPreset;
@@ -62,10 +74,10 @@ void SceneList::BuildPreload(engine::Scene& scene) {
 }
 
 void SceneList::BuildMenu(engine::Scene& scene, const GameData& data) {
-    (void)data;
     scene.Build([&] {
         ui::EventSystem(scene);
         MainCamera(scene);
+        AddAdPlacements(scene, data);
         AudioController& audio =
             scene.CreateObject("AudioController").AddComponent<AudioController>();
         engine::GameObject& canvas = ui::Canvas(scene, "MenuCanvas", 0);
@@ -110,6 +122,9 @@ std::vector<engine::SceneEntry> SceneList::Make(const GameData& data) {
 }
 
 void InstallSceneList(const GameData& data) {
+    if (data.admob) {
+        data.admob->Install();
+    }
     engine::SceneManager::SetSceneList(SceneList::Make(data));
 }
 

@@ -29,6 +29,9 @@ public:
     static void BuildMenu(engine::Scene& scene, const GameData& data);
 };
 
+/// The scene's advertising objects: the SDK start-up, the placements and their purposes.
+void AddAdPlacements(engine::Scene& scene, const GameData& data);
+
 /// Makes the game's scene list the engine's. The app calls it once with the loaded data
 /// before loading the first scene.
 void InstallSceneList(const GameData& data);

@@ -11,7 +11,14 @@ void ReadyGo::Start() {
 }
 
 void ReadyGo::Play(const std::string& clip) {
-    if (m_Audio && !AudioController::IsSoundMute()) {
+    if (AudioController::IsSoundMute()) {
+        return;
+    }
+    if (!m_Audio) {
+        // An animation event may come before the first frame of the banner.
+        m_Audio = gameObject().GetComponent<engine::AudioSource>();
+    }
+    if (m_Audio) {
         m_Audio->SetClip(clip);
         m_Audio->Play();
     }

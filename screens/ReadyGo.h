@@ -10,13 +10,13 @@ class AudioSource;
 
 namespace dashfall {
 
-/// The sound cues of the ready-go banner at the start of a run; its animation calls
-/// Ready and Go at the matching points.
+/// The sound cues of the ready-go banner at the start of a run; events placed in the
+/// banner's animation call Ready and Go at the matching points.
 class ReadyGo : public engine::Component {
 public:
     /// The component's own audio source, found on its first frame.
     engine::AudioSource* m_Audio = nullptr;
-    /// Clip names.
+    /// Clip names (scene).
     std::string m_Ready;
     std::string m_Go;
 

@@ -13,8 +13,12 @@
 #include "run/GameController.h"
 #include "run/Player.h"
 #include "run/SpawnController.h"
+#include "screens/RewardedVideoController.h"
+#include "screens/UIController.h"
+#include "toolkit/Admob/AdmobRewardedVideo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +29,12 @@ namespace {
 constexpr std::int64_t kFramesBetweenPresses = 45;
 // World units: bullets nearer than this are dodged.
 constexpr float kDangerRadius = 2.2f;
+// A person needs a moment between two taps; the bot takes as long.
+constexpr double kSecondsBetweenDashes = 0.45;
+// Real seconds a shown video is given to play and pay before the bot moves on.
+constexpr double kSecondsToWatch = 12.0;
+// Real seconds spent reading the final screen before answering it.
+constexpr double kSecondsReadingFinal = 5.0;
 // Screen pixels kept clear of the edges, so the finger never leaves the screen.
 constexpr float kMargin = 60.0f;
 
@@ -73,13 +83,61 @@ void Bot::Think(InputFeed& feed) {
     m_WasDead = Player::IsDead;
     m_BestWave = std::max(m_BestWave, SpawnController::CurrentWave + 1.0f);
 
-    // Screens first: the buttons a keen player presses.
-    for (const char* name : {"PlayButton", "PlayAgainButton"}) {
-        if (PressIfShown(feed, name)) {
-            return;
-        }
+    if (AnswerScreens(feed)) {
+        return;
     }
     Play(feed);
+}
+
+bool Bot::AnswerScreens(InputFeed& feed) {
+    // A keen player: watches a video for a continue, pays Data while the balance lasts,
+    // doubles the Data when a video is there, and plays again.
+    auto videoReady = [](RewardedVideoWrapper::VideoType type) {
+        const auto* video = RewardedVideoController::GetRewardedVideo(type);
+        return video && video->IsReady();
+    };
+    engine::Scene* scene = engine::SceneManager::ActiveScene();
+    auto shown = [scene](const char* name) { return scene && scene->Find(name) != nullptr; };
+    if (shown("ContinueVideoButton")) {
+        // A video being watched leaves the offer up until it pays.
+        if (engine::Time::RealTimeAsDouble() - m_VideoStarted < kSecondsToWatch) {
+            return true;
+        }
+        const bool ready = videoReady(RewardedVideoWrapper::VideoType::EXTRA_LIFE);
+        const bool pressed = PressIfShown(feed, ready ? "ContinueVideoButton" : "DeclineVideoButton");
+        if (pressed && ready) {
+            m_VideoStarted = engine::Time::RealTimeAsDouble();
+        }
+        return pressed;
+    }
+    if (shown("ContinueDataButton")) {
+        const UIController* ui = UIController::instance;
+        const bool affordable = ui && GameController::DataCurrency.Value() >= ui->m_InitialPaidLifeValue;
+        return PressIfShown(feed, affordable ? "ContinueDataButton" : "DeclineDataButton");
+    }
+    if (shown("PlayAgainButton")) {
+        const double now = engine::Time::RealTimeAsDouble();
+        if (m_FinalSeen < 0.0) {
+            m_FinalSeen = now;
+        }
+        // The screen decides its double-Data offer a few seconds in; read it first.
+        if (now - m_FinalSeen < kSecondsReadingFinal || now - m_VideoStarted < kSecondsToWatch) {
+            return true;
+        }
+        if (!m_Doubled && videoReady(RewardedVideoWrapper::VideoType::CURRENCY) &&
+            PressIfShown(feed, "DoubleDataButton")) {
+            m_Doubled = true;
+            m_VideoStarted = engine::Time::RealTimeAsDouble();
+            return true;
+        }
+        if (PressIfShown(feed, "PlayAgainButton")) {
+            m_Doubled = false;
+            m_FinalSeen = -1.0;
+            return true;
+        }
+        return true;  // reading the final screen
+    }
+    return PressIfShown(feed, "PlayButton");
 }
 
 void Bot::Play(InputFeed& feed) {
@@ -113,7 +171,8 @@ void Bot::Play(InputFeed& feed) {
         }
     }
 
-    const bool dashReady = player->m_DashCDCounter >= player->m_DashCoolDown;
+    const bool dashReady = player->m_DashCDCounter >= player->m_DashCoolDown &&
+                           engine::Time::RealTimeAsDouble() - m_LastDash >= kSecondsBetweenDashes;
     if (target && dashReady && (dangerDist > kDangerRadius * 0.5f || targetDist < player->m_DashRange)) {
         // Aim a little past the enemy so the dash passes through it.
         const engine::Vector2 at = target->gameObject().Position().xy();
@@ -124,6 +183,7 @@ void Bot::Play(InputFeed& feed) {
         m_Down = true;
         m_Finger = tap;
         ++m_Dashes;
+        m_LastDash = engine::Time::RealTimeAsDouble();
         return;
     }
     if (m_Down && dangerDist < kDangerRadius) {
@@ -141,7 +201,7 @@ void Bot::Play(InputFeed& feed) {
 }
 
 std::string Bot::Summary() const {
-    return "frames " + std::to_string(engine::Time::FrameCount()) + ", runs ended " + std::to_string(m_Runs) +
+    return "frames " + std::to_string(engine::Time::FrameCount()) + ", deaths " + std::to_string(m_Runs) +
            ", best wave " + std::to_string(static_cast<int>(m_BestWave)) + ", dashes " +
            std::to_string(m_Dashes) + ", Data " + std::to_string(GameController::DataCurrency.Value());
 }

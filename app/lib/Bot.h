@@ -20,6 +20,7 @@ public:
     std::string Summary() const;
 
 private:
+    bool AnswerScreens(InputFeed& feed);
     void Play(InputFeed& feed);
     void Lift(InputFeed& feed);
     bool PressIfShown(InputFeed& feed, const char* buttonName);
@@ -31,6 +32,10 @@ private:
     int m_Runs = 0;
     bool m_WasDead = false;
     float m_BestWave = 0.0f;
+    bool m_Doubled = false;
+    double m_LastDash = -1.0;
+    double m_VideoStarted = -100.0;
+    double m_FinalSeen = -1.0;
 };
 
 }  // namespace dashfall
