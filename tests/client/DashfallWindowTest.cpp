@@ -11,7 +11,7 @@
 
 namespace {
 
-int Run(const std::string& cmd) {
+int RunShell(const std::string& cmd) {
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -26,7 +26,7 @@ std::string Slurp(const std::filesystem::path& p) {
 }  // namespace
 
 TEST(DashfallWindowTest, BotPlaysInAWindowUnderAVirtualDisplayAndExitsCleanly) {
-    if (Run("command -v xvfb-run > /dev/null 2>&1") != 0) {
+    if (RunShell("command -v xvfb-run > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const auto dir = std::filesystem::temp_directory_path() / "dashfall-window-test";
@@ -38,7 +38,7 @@ TEST(DashfallWindowTest, BotPlaysInAWindowUnderAVirtualDisplayAndExitsCleanly) {
         std::string(DASHFALL_EXE) +
         "' --autoplay --frames 240 --seed 3 --store :memory: --set Tutorial=int:0 "
         "--scene run --dump dump.json > out.txt 2>&1";
-    EXPECT_EQ(Run(cmd), 0) << Slurp(dir / "out.txt");
+    EXPECT_EQ(RunShell(cmd), 0) << Slurp(dir / "out.txt");
     const std::string dump = Slurp(dir / "dump.json");
     EXPECT_NE(dump.find("\"frame\": 240"), std::string::npos) << dump.substr(0, 200);
     std::filesystem::remove_all(dir);
@@ -50,7 +50,7 @@ TEST(DashfallWindowTest, WithoutADisplayItSuggestsHeadlessAndExits2) {
     const std::string cmd =
         "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= '" +
         std::string(DASHFALL_EXE) + "' --store :memory: --frames 5 > out.txt 2>&1";
-    EXPECT_EQ(Run(cmd), 2);
+    EXPECT_EQ(RunShell(cmd), 2);
     EXPECT_NE(Slurp(dir / "out.txt").find("--headless"), std::string::npos)
         << Slurp(dir / "out.txt");
     std::filesystem::remove_all(dir);

@@ -1,0 +1,183 @@
+// The dashfall program run headless, as testers and CI use it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("dashfall-headless-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args) {
+        const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
+                                "' " + args + " > out.txt 2> err.txt";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> Lines(const std::string& name) const {
+        std::vector<std::string> lines;
+        std::istringstream in(Read(name));
+        for (std::string l; std::getline(in, l);) {
+            lines.push_back(l);
+        }
+        return lines;
+    }
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(HeadlessRunTest, SameSeedAndInputGiveTheSameSnapshotBytes) {
+    ASSERT_EQ(Run("--headless --frames 600 --seed 1 --store :memory: --autoplay --set "
+                  "Tutorial=int:0 --dump a.json"),
+              0)
+        << Read("err.txt");
+    ASSERT_EQ(Run("--headless --frames 600 --seed 1 --store :memory: --autoplay --set "
+                  "Tutorial=int:0 --dump b.json"),
+              0);
+    const std::string a = Read("a.json");
+    EXPECT_EQ(a, Read("b.json"));
+    for (const char* key :
+         {"\"frame\": 600", "\"gameTime\"", "\"realTime\"", "\"timeScale\"", "\"scene\"",
+          "\"store\"", "\"objects\"", "\"statics\"", "\"DataCurrency\"", "\"EnemiesOnScreen\"",
+          "\"player\"", "\"m_DashCDCounter\""}) {
+        EXPECT_TRUE(Has(a, key)) << key;
+    }
+}
+
+TEST_F(HeadlessRunTest, RecordedInputReplaysTheRunExactly) {
+    ASSERT_EQ(Run("--headless --frames 900 --seed 4 --store :memory: --scene run --autoplay --set "
+                  "Tutorial=int:0 "
+                  "--record rec.jsonl --dump a.json"),
+              0)
+        << Read("err.txt");
+    ASSERT_FALSE(Read("rec.jsonl").empty());
+    ASSERT_EQ(
+        Run("--headless --frames 900 --seed 4 --store :memory: --scene run --set Tutorial=int:0 "
+            "--input rec.jsonl --dump b.json"),
+        0)
+        << Read("err.txt");
+    EXPECT_EQ(Read("a.json"), Read("b.json"));
+}
+
+TEST_F(HeadlessRunTest, TheRunStartsWithItsSixDesignEvents) {
+    ASSERT_EQ(
+        Run("--headless --scene run --set Tutorial=int:0 --set PlayerLife=int:2 --store :memory: "
+            "--events ev.jsonl --frames 5"),
+        0)
+        << Read("err.txt");
+    const auto lines = Lines("ev.jsonl");
+    ASSERT_GE(lines.size(), 6u);
+    const char* names[] = {"life", "damage", "spark", "explosion", "charge", "shield"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(Has(lines[i], "\"frame\":1,")) << lines[i];
+        EXPECT_TRUE(Has(lines[i], std::string("\"name\":\"levelstart:") + names[i] + "\""))
+            << lines[i];
+    }
+    EXPECT_TRUE(Has(lines[0], "\"value\":2")) << lines[0];
+}
+
+TEST_F(HeadlessRunTest, BadOptionsAndFilesExitWithCode2AndOneLine) {
+    std::ofstream(dir / "bad.jsonl") << "{\"frame\":1}\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--frames nine", "--frames"},
+        {"--headless --input missing.jsonl", "missing.jsonl"},
+        {"--headless --input bad.jsonl --store :memory:", "bad.jsonl:1"},
+        {"--headless --scene nowhere --store :memory:", "nowhere"},
+        {"--headless --data /nonexistent --store :memory:", "player.json"},
+    };
+    for (const auto& [args, named] : cases) {
+        EXPECT_EQ(Run(args), 2) << args;
+        const std::string err = Read("err.txt");
+        EXPECT_TRUE(Has(err, named)) << args << ": " << err;
+    }
+}
+
+TEST_F(HeadlessRunTest, ASaveInUseIsRefusedWithCode2) {
+    const std::string store = (dir / "profile.db").string();
+    // A long run holds the save while a second one tries to open it.
+    const std::string first = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
+                              "' --headless --frames 2000000 --store '" + store +
+                              "' > first.txt 2>&1 & echo $! > pid";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    bool locked = false;
+    for (int i = 0; i < 100 && !locked; ++i) {
+        locked = fs::exists(store + ".lock") && fs::exists(store);
+        std::system("sleep 0.05");
+    }
+    EXPECT_EQ(Run("--headless --frames 5 --store '" + store + "'"), 2);
+    EXPECT_TRUE(Has(Read("err.txt"), "profile.db")) << Read("err.txt");
+    std::system(("kill $(cat '" + (dir / "pid").string() + "') 2>/dev/null; sleep 0.2").c_str());
+}
+
+TEST_F(HeadlessRunTest, TheBotPlaysARunToItsEndWithProgressionEvents) {
+    ASSERT_EQ(Run("--headless --autoplay --seed 7 --set Tutorial=int:0 --store :memory: --events "
+                  "ev.jsonl "
+                  "--frames 36000"),
+              0)
+        << Read("err.txt");
+    const std::string ev = Read("ev.jsonl");
+    for (const char* status :
+         {"\"status\":\"start\"", "\"status\":\"complete\"", "\"status\":\"fail\""}) {
+        EXPECT_TRUE(Has(ev, status)) << status;
+    }
+    EXPECT_TRUE(Has(ev, "\"level2\":\"00000\""));
+    EXPECT_TRUE(Has(ev, "levelEnd:"));
+}
+
+TEST_F(HeadlessRunTest, AKeenBotTakesEveryContinueAndPlaysAgain) {
+    // One life, so the bot dies; a balance that pays for Data continues.
+    ASSERT_EQ(Run("--headless --autoplay --ads ready --seed 5 --set Tutorial=int:0 --set "
+                  "PlayerLife=int:-2 "
+                  "--set DataCurrency=int:5000 --store :memory: --events ev.jsonl --frames 36000"),
+              0)
+        << Read("err.txt");
+    const std::string ev = Read("ev.jsonl");
+    const auto video = ev.find("continue:rewardedvideo");
+    const auto data1 = ev.find("continue:data:1");
+    const auto end = ev.find("levelEnd:datacollected");
+    const auto retry = ev.find("game_over:retry");
+    ASSERT_NE(video, std::string::npos);
+    ASSERT_NE(data1, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_NE(retry, std::string::npos);
+    EXPECT_LT(video, data1);
+    EXPECT_LT(data1, end);
+    EXPECT_LT(end, retry);
+    EXPECT_TRUE(Has(ev, "\"flow\":\"sink\",\"currency\":\"data\""));
+    // The second run starts after the retry.
+    EXPECT_NE(ev.find("levelstart:life", retry), std::string::npos);
+
+    ASSERT_EQ(
+        Run("--headless --autoplay --ads none --seed 5 --set Tutorial=int:0 --set "
+            "PlayerLife=int:-2 "
+            "--set DataCurrency=int:5000 --store :memory: --events none.jsonl --frames 20000"),
+        0);
+    EXPECT_FALSE(Has(Read("none.jsonl"), "continue:rewardedvideo"));
+}
