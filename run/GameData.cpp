@@ -3,9 +3,9 @@
 #include "enemies/GunEnemiesData.h"
 #include "enemies/HazardsData.h"
 #include "run/AbilitiesData.h"
+#include "run/prefabs/PrefabLibrary.h"
 #include "screens/RewardedVideoController.h"
 #include "toolkit/AdmobData.h"
-#include "run/prefabs/PrefabLibrary.h"
 
 #include "platform/data/Json.h"
 
@@ -277,6 +277,7 @@ const std::vector<std::string>& GameData::FileNames() {
         all.push_back(AbilitiesData::FileName());
         append(GunEnemiesData::FileNames());
         append(HazardsDataFileNames());
+        all.emplace_back(Talbrook::Admob::AdmobData::kFileName);
         return all;
     }();
     return names;

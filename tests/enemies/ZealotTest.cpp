@@ -6,7 +6,9 @@
 #include "platform/math/Random.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace dashfall {
@@ -69,49 +71,68 @@ TEST_F(ZealotTest, ItFacesTheFourDirectionsAsItsDrawsChooseThem) {
 }
 
 TEST_F(ZealotTest, ItTurnsThenAimsForTheWholePauseThenFires) {
-    data.zealot.tuning.antecipationTime = 0.5f;
-    BuildHazardPool({{"Zealot", 1}});
-    Zealot& zealot = Find<Zealot>(SpawnKind("Zealot"));
+    // Seeds whose first draw is the zealot's own heading (no turn before the first aim) and
+    // others (a turn first); the list must hold both.
+    bool sawStraightAim = false;
+    bool sawTurnFirst = false;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TearDown();
+        SetUp();
+        data.zealot.tuning.antecipationTime = 0.5f;
+        BuildHazardPool({{"Zealot", 1}});
+        engine::Random::InitState(seed);
+        Zealot& zealot = Find<Zealot>(SpawnKind("Zealot"));
+        const engine::Quaternion start = zealot.gameObject().Rotation();
 
-    struct Frame {
-        engine::Quaternion rotation;
-        bool aim;
-        bool particle;
-        std::size_t shots;
-    };
-    std::vector<Frame> frames{{zealot.gameObject().Rotation(), false, false, 0}};
-    while (shots.size() < 12) {
-        Tick();
-        frames.push_back(Frame{zealot.gameObject().Rotation(), zealot.m_Aim->ActiveSelf(),
-                               zealot.m_Particle->ActiveSelf(), shots.size()});
-        ASSERT_LT(frames.size(), 5000u);
-    }
-    // The first attack waits out the first delay (0.1 s = 6 frames) with no aim.
-    for (std::size_t i = 1; i <= 6; ++i) {
-        EXPECT_FALSE(frames[i].aim) << i;
-    }
-    std::size_t shot = 0;
-    int aimFrames = 0;
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        const Frame& f = frames[i];
-        const Frame& before = frames[i - 1];
-        EXPECT_EQ(f.aim, f.particle) << "frame " << i;
-        if (f.shots > before.shots) {
-            EXPECT_EQ(f.shots, before.shots + 1) << "one bullet a shot";
-            EXPECT_FALSE(f.aim) << "the aim goes off with the shot";
-            EXPECT_EQ(aimFrames, 30) << "aimed for the whole 0.5 s pause, shot " << shot;
-            aimFrames = 0;
-            ++shot;
-        } else if (f.aim) {
-            ++aimFrames;
-            EXPECT_TRUE(f.rotation == before.rotation) << "it holds still while aiming";
-        } else if (!(f.rotation == before.rotation)) {
-            // Turning: one interpolation step of 20 x 1/60 towards where the next shot goes.
-            const engine::Quaternion target = engine::Quaternion::FromZ(shots[shot].degrees);
-            const engine::Quaternion step = engine::Lerp(before.rotation, target, 20.0f / 60.0f);
-            EXPECT_LT(engine::Angle(f.rotation, step), 0.2f) << "frame " << i;
+        struct Frame {
+            engine::Quaternion rotation;
+            bool aim;
+            bool particle;
+            std::size_t shots;
+        };
+        std::vector<Frame> frames{{start, false, false, 0}};
+        while (shots.size() < 12) {
+            Tick();
+            frames.push_back(Frame{zealot.gameObject().Rotation(), zealot.m_Aim->ActiveSelf(),
+                                   zealot.m_Particle->ActiveSelf(), shots.size()});
+            ASSERT_LT(frames.size(), 5000u);
+        }
+        // The first delay (0.1 s) ends on frame 6 with no aim before it. Facing the first
+        // draw already, it aims on that frame; otherwise it turns first.
+        const bool turnsFirst = !(engine::Quaternion::FromZ(shots[0].degrees) == start);
+        (turnsFirst ? sawTurnFirst : sawStraightAim) = true;
+        for (std::size_t i = 1; i <= 5; ++i) {
+            EXPECT_FALSE(frames[i].aim) << i;
+        }
+        EXPECT_EQ(frames[6].aim, !turnsFirst);
+        std::size_t shot = 0;
+        int aimFrames = 0;
+        for (std::size_t i = 1; i < frames.size(); ++i) {
+            const Frame& f = frames[i];
+            const Frame& before = frames[i - 1];
+            EXPECT_EQ(f.aim, f.particle) << "frame " << i;
+            if (f.shots > before.shots) {
+                EXPECT_EQ(f.shots, before.shots + 1) << "one bullet a shot";
+                EXPECT_FALSE(f.aim) << "the aim goes off with the shot";
+                EXPECT_EQ(aimFrames, 30) << "aimed for the whole 0.5 s pause, shot " << shot;
+                aimFrames = 0;
+                ++shot;
+            } else if (f.aim) {
+                ++aimFrames;
+                EXPECT_TRUE(f.rotation == before.rotation) << "it holds still while aiming";
+            } else if (!(f.rotation == before.rotation)) {
+                // Turning: one interpolation step of 20 x 1/60 towards where the next shot
+                // goes.
+                const engine::Quaternion target = engine::Quaternion::FromZ(shots[shot].degrees);
+                const engine::Quaternion step =
+                    engine::Lerp(before.rotation, target, 20.0f / 60.0f);
+                EXPECT_LT(engine::Angle(f.rotation, step), 0.2f) << "frame " << i;
+            }
         }
     }
+    EXPECT_TRUE(sawStraightAim);
+    EXPECT_TRUE(sawTurnFirst);
 }
 
 TEST_F(ZealotTest, InTheTutorialItFiresOnlyTheAttackItIsGivenAndItsDeathIsReported) {

@@ -7,6 +7,7 @@
 #include "enemies/GenericObjectPooling.h"
 #include "enemies/Warning.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/services/ManualClock.h"
 #include "platform/services/RecordingAnalytics.h"
@@ -60,6 +61,8 @@ protected:
         engine::Services::InstallAnalytics(&events);
         engine::Services::InstallDefaults();
         ResetControllerStatics();
+        // The same generator state for every test, whatever ran before it.
+        engine::Random::InitState(1);
         engine::SceneManager::SetSceneList({engine::SceneEntry{"test", nullptr}});
         m_Engine = std::make_unique<engine::Engine>();
         m_Engine->LoadFirstScene(0);

@@ -1,6 +1,10 @@
 #include "run/GameData.h"
 
+#include "enemies/GunEnemiesData.h"
+#include "enemies/HazardsData.h"
 #include "platform/data/Json.h"
+#include "run/AbilitiesData.h"
+#include "run/prefabs/PrefabLibrary.h"
 #include "tests/run/GameScenesFixture.h"
 
 #include <gtest/gtest.h>
@@ -130,22 +134,62 @@ TEST(GameDataTest, TheDataFolderLoadsWithItsValues) {
     EXPECT_GT(d.player.dashSpeed, 0.0f);
     EXPECT_TRUE(d.player.loadSavedValues);
     EXPECT_EQ(d.player.body.sprite, "player");
+    EXPECT_GT(d.run.paidExtraLife.price, 0);
+    ASSERT_NE(d.abilities, nullptr);
+    ASSERT_NE(d.gunEnemies, nullptr);
+    ASSERT_NE(d.hazards, nullptr);
+    EXPECT_GT(d.abilities->cyberExplosion.radius, 0.0f);
+
+    // The pool can make every tag it lists, whichever part of the data templates it.
+    const PrefabLibrary library = PrefabLibrary::FromData(d);
     ASSERT_FALSE(d.pool.itemsToPool.empty());
     for (const GameData::PoolItem& item : d.pool.itemsToPool) {
-        EXPECT_NE(d.FindEffect(item.tag), nullptr) << item.tag;
+        EXPECT_NE(library.Find(item.tag), nullptr) << item.tag;
     }
-    // Every effect the run's code asks the pool for is stocked.
-    for (const char* tag : {"Explosion", "Slash", "SlashBlue", "HitParticle", "ShotParticle",
-                            "Spark", "CyberExplosion", "Flame"}) {
+    for (const std::string& tag : d.pool.enemiesRef) {
+        EXPECT_NE(library.Find(tag), nullptr) << tag;
+    }
+
+    // Every tag the run's code asks the pool for is stocked: effects, abilities,
+    // projectiles and every enemy kind a wave can spawn.
+    std::vector<std::string> wanted = {
+        "Explosion",    "BossDeath",    "Slash",         "SlashBlue",       "HitParticle",
+        "ShotParticle", "Flame",        "Spark",         "CyberExplosion",  "Bullet",
+        "BannerBullet", "OracleBullet", "HomingMissile", "OracleExplosion", "aerolito"};
+    for (const Wave& wave : d.waves.waves) {
+        for (const Enemy& kind : wave.possibleEnemies) {
+            wanted.emplace_back(kind.Tag());
+        }
+    }
+    for (const std::string& tag : wanted) {
         bool stocked = false;
         for (const GameData::PoolItem& item : d.pool.itemsToPool) {
             stocked = stocked || (item.tag == tag && item.numberOfObjects > 0);
         }
         EXPECT_TRUE(stocked) << tag;
     }
-    ASSERT_NE(d.FindEffect("CyberExplosion"), nullptr);
-    EXPECT_TRUE(d.FindEffect("CyberExplosion")->damageRadius.has_value());
-    EXPECT_GT(d.run.paidExtraLife.price, 0);
+
+    // The abilities' templates replaced the effect list's placeholders.
+    for (const char* tag : {"Spark", "CyberExplosion", "Slash", "SlashBlue"}) {
+        EXPECT_EQ(d.FindEffect(tag), nullptr) << tag;
+    }
+}
+
+TEST(GameDataTest, ItsFileListHoldsEveryFileLoadReads) {
+    // A reader that refuses any file outside the list: the whole folder still loads.
+    DataFolder folder;
+    const GameDataLoadResult loaded = GameData::Load(folder.Reader());
+    EXPECT_TRUE(loaded.data) << loaded.error;
+    // And every listed file is read: taking any one away refuses the load, naming it.
+    for (const std::string& name : GameData::FileNames()) {
+        SCOPED_TRACE(name);
+        DataFolder without;
+        without.Remove(name);
+        const GameDataLoadResult refused = GameData::Load(without.Reader());
+        EXPECT_FALSE(refused.data);
+        EXPECT_NE(refused.error.find("data/" + name + ": file not found"), std::string::npos)
+            << refused.error;
+    }
 }
 
 TEST(GameDataTest, ABadFileIsRefusedNamingTheFileAndTheField) {
@@ -154,6 +198,7 @@ TEST(GameDataTest, ABadFileIsRefusedNamingTheFileAndTheField) {
         const char* path;
         std::optional<engine::JsonValue> value;  // none: the field is removed
         const char* field;                       // what the message must name
+        const char* refused = nullptr;           // the file named, when not the edited one
     };
     const std::vector<Case> cases = {
         {"player.json", "dashRange", std::nullopt, "dashRange"},
@@ -178,6 +223,18 @@ TEST(GameDataTest, ABadFileIsRefusedNamingTheFileAndTheField) {
         {"run.json", "paidExtraLifePrice", Str("cheap"), "paidExtraLifePrice"},
         {"run.json", "maxMusicVolume", Num(1.5), "maxMusicVolume"},
         {"run.json", "splashSeconds", std::nullopt, "splashSeconds"},
+        // Pool tags are checked against every template, not only the effect list: without
+        // its effect "Explosion" has none, and an enemy kind's tag must match exactly.
+        {"effects.json", "effects[0]", std::nullopt, "itemsToPool[0].tag", "pool.json"},
+        {"pool.json", "itemsToPool[0].tag", Str("zealot"), "itemsToPool[0].tag"},
+        {"pool.json", "enemiesRef[0]", Str("Sparks"), "enemiesRef[0]"},
+        {"abilities.json", "spark.reach", Num(0.0), "spark.reach"},
+        {"abilities.json", "cyberExplosion.radius", std::nullopt, "cyberExplosion.radius"},
+        {"enemies/hunter.json", "asset.fireRate", Num(0.0), "asset.fireRate"},
+        {"enemies/projectiles.json", "Bullet.speed", Str("fast"), "Bullet.speed"},
+        {"enemies/bomb_bat.json", "life", std::nullopt, "life"},
+        {"enemies/zealot.json", "template.colliderRadius", Num(-1.0), "template.colliderRadius"},
+        {"waves.json", "timeToStartGame", Str("soon"), "timeToStartGame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.path);
@@ -185,8 +242,8 @@ TEST(GameDataTest, ABadFileIsRefusedNamingTheFileAndTheField) {
         folder.Set(c.file, c.path, c.value);
         const GameDataLoadResult loaded = GameData::Load(folder.Reader());
         EXPECT_FALSE(loaded.data);
-        EXPECT_NE(loaded.error.find(std::string("data/") + c.file), std::string::npos)
-            << loaded.error;
+        const std::string refused = c.refused ? c.refused : c.file;
+        EXPECT_NE(loaded.error.find("data/" + refused + ":"), std::string::npos) << loaded.error;
         EXPECT_NE(loaded.error.find(std::string("\"") + c.field + "\""), std::string::npos)
             << loaded.error;
     }
@@ -202,6 +259,11 @@ TEST(GameDataTest, AMissingOrBrokenFileIsRefusedNamingTheFile) {
         {"run.json", std::nullopt, "data/run.json: file not found"},
         {"pool.json", std::string("{\"itemsToPool\": [}"), "data/pool.json:1:"},
         {"player.json", std::string("[]"), "data/player.json"},
+        {"abilities.json", std::nullopt, "data/abilities.json: file not found"},
+        {"abilities.json", std::string("{\"spark\": "), "data/abilities.json:1:"},
+        {"enemies/mega_sonic.json", std::nullopt, "data/enemies/mega_sonic.json: file not found"},
+        {"enemies/warning.json", std::string("[]"), "data/enemies/warning.json"},
+        {"checkpoints.json", std::nullopt, "data/checkpoints.json: file not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

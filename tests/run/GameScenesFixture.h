@@ -8,6 +8,7 @@
 #include "menu/LoadingScreen.h"
 #include "menu/MainMenu.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -83,6 +85,9 @@ protected:
         engine::Services::InstallAnalytics(&events);
         engine::Services::InstallDefaults();
         ResetGameStatics();
+        // The scenes draw from the game's generator (rock drops, enemy aims): the same
+        // start for every test, whatever ran before it.
+        engine::Random::InitState(kSeed);
         InstallSceneList(data);
     }
 
@@ -129,6 +134,8 @@ protected:
         }
         return nullptr;
     }
+
+    static constexpr std::uint64_t kSeed = 20240611;
 
     GameData data;
     engine::MemoryStore store;

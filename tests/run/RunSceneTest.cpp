@@ -1,5 +1,6 @@
 #include "tests/run/GameScenesFixture.h"
 
+#include "enemies/HazardsData.h"
 #include "platform/animation/Animator.h"
 #include "run/SaveKeys.h"
 
@@ -44,17 +45,27 @@ TEST_F(RunSceneTest, ThreeHundredFramesWithoutInputRunTheStartSequenceAndNothing
     EXPECT_FLOAT_EQ(at.x, 0.0f);
     EXPECT_FLOAT_EQ(at.y, -3.8f);
 
-    // The pool holds its whole stock, all of it waiting.
+    // The pool holds its whole stock, all of it waiting but for the drifting rocks, which
+    // drop from the first frame on whatever the run does: in 5 s at most one, as the
+    // drops are at least 4 s apart.
     ASSERT_NE(GenericObjectPooling::instance, nullptr);
+    ASSERT_NE(data.hazards, nullptr);
+    ASSERT_GE(data.hazards->propsSpawn.minSpawnRange, 4.0f);
     std::size_t stock = 0;
     for (const GameData::PoolItem& item : data.pool.itemsToPool) {
         stock += static_cast<std::size_t>(item.numberOfObjects);
     }
     const auto& pooled = GenericObjectPooling::instance->PooledObjects();
     EXPECT_EQ(pooled.size(), stock);
+    int rocks = 0;
     for (const engine::GameObject* o : pooled) {
-        EXPECT_FALSE(o->ActiveInHierarchy()) << o->tag;
+        if (o->tag == "aerolito") {
+            rocks += o->ActiveInHierarchy() ? 1 : 0;
+        } else {
+            EXPECT_FALSE(o->ActiveInHierarchy()) << o->tag;
+        }
     }
+    EXPECT_LE(rocks, 1);
     EXPECT_EQ(GenericObjectPooling::instance->EnemiesRef().size(), data.pool.enemiesRef.size());
 }
 

@@ -204,7 +204,11 @@ TEST_F(SaveKeysTest, ABadStoredDateReadsAsItsFallback) {
 }
 
 TEST_F(SaveKeysTest, ABadStoredDateIsReportedOnce) {
-    store.SetString("DOUBLE_REWARD_BONUS_EXPIRATION_DATE", "next tuesday");
+    // The log remembers texts for the whole process: a text of its own for every run of
+    // this test (--gtest_repeat).
+    static int runs = 0;
+    const std::string text = "next tuesday " + std::to_string(++runs);
+    store.SetString("DOUBLE_REWARD_BONUS_EXPIRATION_DATE", text);
     ::testing::internal::CaptureStderr();
     for (int i = 0; i < 5; ++i) {
         SaveKeys::DOUBLE_REWARD_BONUS_EXPIRATION_DATE.Get();
@@ -213,7 +217,7 @@ TEST_F(SaveKeysTest, ABadStoredDateIsReportedOnce) {
     const std::string line = "DOUBLE_REWARD_BONUS_EXPIRATION_DATE";
     ASSERT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "once: " << log;
-    EXPECT_NE(log.find("'next tuesday'"), std::string::npos) << log;
+    EXPECT_NE(log.find("'" + text + "'"), std::string::npos) << log;
 }
 
 TEST_F(SaveKeysTest, ANumberUnderADateKeyIsNoDate) {
