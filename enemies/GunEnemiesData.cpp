@@ -1,8 +1,7 @@
 #include "enemies/GunEnemiesData.h"
 
-#include "platform/data/Json.h"
+#include "run/DataReading.h"
 
-#include <cmath>
 #include <string_view>
 
 namespace dashfall {
@@ -14,80 +13,13 @@ constexpr std::string_view kHunterFile = "enemies/hunter.json";
 constexpr std::string_view kMegaSonicFile = "enemies/mega_sonic.json";
 constexpr std::string_view kProjectilesFile = "enemies/projectiles.json";
 
-engine::DataFile ReadFile(const DataFileReader& read, std::string_view relativePath) {
-    // Refusals name the file as it lies in the source tree.
-    const std::string shown = "data/" + std::string(relativePath);
-    const std::optional<std::string> text = read ? read(std::string(relativePath)) : std::nullopt;
-    if (!text) {
-        throw engine::DataError(shown, {}, "file not found");
-    }
-    return engine::DataFile::Parse(shown, *text);
-}
-
-// Typed reads with the range each value needs to make sense in play.
-float Finite(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!std::isfinite(v)) {
-        node.Field(key).Fail("must be a finite number");
-    }
-    return v;
-}
-
-float Positive(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v > 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number above 0");
-    }
-    return v;
-}
-
-float NonNegative(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v >= 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number of at least 0");
-    }
-    return v;
-}
-
-std::int32_t WholeNonNegative(const engine::DataNode& node, std::string_view key) {
-    const int v = node.Int(key);
-    if (v < 0) {
-        node.Field(key).Fail("must be a whole number of at least 0");
-    }
-    return v;
-}
-
-std::array<float, 4> Rgba(const engine::DataNode& node, std::string_view key) {
-    const engine::DataNode list = node.Array(key);
-    if (list.Size() != 3 && list.Size() != 4) {
-        list.Fail("expected 3 or 4 numbers (red, green, blue, alpha)");
-    }
-    std::array<float, 4> rgba{1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        const engine::DataNode channel = list.At(i);
-        const float v = channel.AsFloat();
-        if (!(v >= 0.0f && v <= 1.0f)) {
-            channel.Fail("must be a number from 0 to 1");
-        }
-        rgba[i] = v;
-    }
-    return rgba;
-}
-
 /// The look fields every template object carries; the caller lists them as known.
-GunEnemiesData::Look ReadLook(const engine::DataNode& node) {
+GunEnemiesData::Look ReadGunLook(const engine::DataNode& node) {
     GunEnemiesData::Look look;
-    look.color = Rgba(node, "color");
-    look.size = Positive(node, "size");
-    look.colliderRadius = Positive(node, "colliderRadius");
+    look.color = ReadRgba(node, "color");
+    look.size = node.PositiveFloat("size");
+    look.colliderRadius = node.PositiveFloat("colliderRadius");
     return look;
-}
-
-/// What every enemy asset holds; the caller lists the fields as known.
-void ReadEnemyAsset(const engine::DataNode& node, EnemyScriptable& asset) {
-    asset.life = Positive(node, "life");
-    asset.value = WholeNonNegative(node, "value");
-    asset.damage = NonNegative(node, "damage");
 }
 
 GunEnemiesData::BannerTemplate ReadBanner(const engine::DataNode& root) {
@@ -95,15 +27,15 @@ GunEnemiesData::BannerTemplate ReadBanner(const engine::DataNode& root) {
     GunEnemiesData::BannerTemplate b;
     const engine::DataNode asset = root.Object("asset");
     asset.ExpectOnly({"life", "value", "damage", "fireRate"});
-    ReadEnemyAsset(asset, b.asset);
-    b.asset.fireRate = Positive(asset, "fireRate");
+    ReadEnemyScriptable(asset, b.asset);
+    b.asset.fireRate = asset.PositiveFloat("fireRate");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"axis01MaxRotation", "axis02MaxRotation", "antecipationTime", "color", "size",
                   "colliderRadius"});
-    b.axis01MaxRotation = Finite(t, "axis01MaxRotation");
-    b.axis02MaxRotation = Finite(t, "axis02MaxRotation");
-    b.antecipationTime = Positive(t, "antecipationTime");
-    b.look = ReadLook(t);
+    b.axis01MaxRotation = t.FiniteFloat("axis01MaxRotation");
+    b.axis02MaxRotation = t.FiniteFloat("axis02MaxRotation");
+    b.antecipationTime = t.PositiveFloat("antecipationTime");
+    b.look = ReadGunLook(t);
     return b;
 }
 
@@ -113,14 +45,14 @@ GunEnemiesData::FlyingSaucerTemplate ReadFlyingSaucer(const engine::DataNode& ro
     const engine::DataNode asset = root.Object("asset");
     asset.ExpectOnly(
         {"life", "value", "damage", "rotationSpeed", "fireRate", "fireLoop", "delayToFire"});
-    ReadEnemyAsset(asset, s.asset);
-    s.asset.rotationSpeed = Finite(asset, "rotationSpeed");
-    s.asset.fireRate = Positive(asset, "fireRate");
-    s.asset.fireLoop = NonNegative(asset, "fireLoop");
-    s.asset.delayToFire = NonNegative(asset, "delayToFire");
+    ReadEnemyScriptable(asset, s.asset);
+    s.asset.rotationSpeed = asset.FiniteFloat("rotationSpeed");
+    s.asset.fireRate = asset.PositiveFloat("fireRate");
+    s.asset.fireLoop = asset.NonNegativeFloat("fireLoop");
+    s.asset.delayToFire = asset.NonNegativeFloat("delayToFire");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"color", "size", "colliderRadius"});
-    s.look = ReadLook(t);
+    s.look = ReadGunLook(t);
     return s;
 }
 
@@ -130,16 +62,16 @@ GunEnemiesData::HunterTemplate ReadHunter(const engine::DataNode& root) {
     const engine::DataNode asset = root.Object("asset");
     asset.ExpectOnly({"life", "value", "damage", "rotationSpeed", "moveSpeed", "timeToMove",
                       "fireLoops", "fireRate"});
-    ReadEnemyAsset(asset, h.asset);
+    ReadEnemyScriptable(asset, h.asset);
     // The spin is drawn from [-rotationSpeed, rotationSpeed], so it is a size.
-    h.asset.rotationSpeed = NonNegative(asset, "rotationSpeed");
-    h.asset.moveSpeed = Positive(asset, "moveSpeed");
-    h.asset.timeToMove = NonNegative(asset, "timeToMove");
-    h.asset.fireLoops = NonNegative(asset, "fireLoops");
-    h.asset.fireRate = Positive(asset, "fireRate");
+    h.asset.rotationSpeed = asset.NonNegativeFloat("rotationSpeed");
+    h.asset.moveSpeed = asset.PositiveFloat("moveSpeed");
+    h.asset.timeToMove = asset.NonNegativeFloat("timeToMove");
+    h.asset.fireLoops = asset.NonNegativeFloat("fireLoops");
+    h.asset.fireRate = asset.PositiveFloat("fireRate");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"color", "size", "colliderRadius"});
-    h.look = ReadLook(t);
+    h.look = ReadGunLook(t);
     return h;
 }
 
@@ -148,14 +80,14 @@ GunEnemiesData::MegaSonicTemplate ReadMegaSonic(const engine::DataNode& root) {
     GunEnemiesData::MegaSonicTemplate m;
     const engine::DataNode asset = root.Object("asset");
     asset.ExpectOnly({"life", "value", "damage", "moveSpeed", "followAccuracy", "fireRate"});
-    ReadEnemyAsset(asset, m.asset);
-    m.asset.moveSpeed = NonNegative(asset, "moveSpeed");
-    m.asset.followAccuracy = NonNegative(asset, "followAccuracy");
-    m.asset.fireRate = Positive(asset, "fireRate");
+    ReadEnemyScriptable(asset, m.asset);
+    m.asset.moveSpeed = asset.NonNegativeFloat("moveSpeed");
+    m.asset.followAccuracy = asset.NonNegativeFloat("followAccuracy");
+    m.asset.fireRate = asset.PositiveFloat("fireRate");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"bulletSpeed", "color", "size", "colliderRadius"});
-    m.bulletSpeed = NonNegative(t, "bulletSpeed");
-    m.look = ReadLook(t);
+    m.bulletSpeed = t.NonNegativeFloat("bulletSpeed");
+    m.look = ReadGunLook(t);
     return m;
 }
 
@@ -163,11 +95,11 @@ GunEnemiesData::BulletTemplate ReadBullet(const engine::DataNode& node) {
     node.ExpectOnly(
         {"timeToBecameHitable", "speed", "damage", "lifeTime", "color", "size", "colliderRadius"});
     GunEnemiesData::BulletTemplate b;
-    b.timeToBecameHitable = NonNegative(node, "timeToBecameHitable");
-    b.speed = Positive(node, "speed");
-    b.damage = NonNegative(node, "damage");
-    b.lifeTime = Positive(node, "lifeTime");
-    b.look = ReadLook(node);
+    b.timeToBecameHitable = node.NonNegativeFloat("timeToBecameHitable");
+    b.speed = node.PositiveFloat("speed");
+    b.damage = node.NonNegativeFloat("damage");
+    b.lifeTime = node.PositiveFloat("lifeTime");
+    b.look = ReadGunLook(node);
     return b;
 }
 
@@ -175,21 +107,21 @@ GunEnemiesData::MissileTemplate ReadMissile(const engine::DataNode& node) {
     node.ExpectOnly({"angularVelocity", "moveSpeed", "damage", "timeToBecomeHitable", "lifeTime",
                      "color", "size", "colliderRadius"});
     GunEnemiesData::MissileTemplate m;
-    m.angularVelocity = NonNegative(node, "angularVelocity");
-    m.moveSpeed = Positive(node, "moveSpeed");
-    m.damage = NonNegative(node, "damage");
-    m.timeToBecomeHitable = NonNegative(node, "timeToBecomeHitable");
-    m.lifeTime = Positive(node, "lifeTime");
-    m.look = ReadLook(node);
+    m.angularVelocity = node.NonNegativeFloat("angularVelocity");
+    m.moveSpeed = node.PositiveFloat("moveSpeed");
+    m.damage = node.NonNegativeFloat("damage");
+    m.timeToBecomeHitable = node.NonNegativeFloat("timeToBecomeHitable");
+    m.lifeTime = node.PositiveFloat("lifeTime");
+    m.look = ReadGunLook(node);
     return m;
 }
 
 GunEnemiesData::OrbTemplate ReadOrb(const engine::DataNode& node) {
     node.ExpectOnly({"antecipationTime", "damage", "color", "size", "colliderRadius"});
     GunEnemiesData::OrbTemplate o;
-    o.antecipationTime = Positive(node, "antecipationTime");
-    o.damage = NonNegative(node, "damage");
-    o.look = ReadLook(node);
+    o.antecipationTime = node.PositiveFloat("antecipationTime");
+    o.damage = node.NonNegativeFloat("damage");
+    o.look = ReadGunLook(node);
     return o;
 }
 
@@ -204,12 +136,13 @@ const std::vector<std::string>& GunEnemiesData::FileNames() {
 
 GunEnemiesData LoadGunEnemiesData(const DataFileReader& read) {
     GunEnemiesData data;
-    data.banner = ReadBanner(ReadFile(read, kBannerFile).Root().ExpectObject());
-    data.flyingSaucer = ReadFlyingSaucer(ReadFile(read, kFlyingSaucerFile).Root().ExpectObject());
-    data.hunter = ReadHunter(ReadFile(read, kHunterFile).Root().ExpectObject());
-    data.megaSonic = ReadMegaSonic(ReadFile(read, kMegaSonicFile).Root().ExpectObject());
+    data.banner = ReadBanner(ReadDataFile(read, kBannerFile).Root().ExpectObject());
+    data.flyingSaucer =
+        ReadFlyingSaucer(ReadDataFile(read, kFlyingSaucerFile).Root().ExpectObject());
+    data.hunter = ReadHunter(ReadDataFile(read, kHunterFile).Root().ExpectObject());
+    data.megaSonic = ReadMegaSonic(ReadDataFile(read, kMegaSonicFile).Root().ExpectObject());
 
-    const engine::DataFile projectiles = ReadFile(read, kProjectilesFile);
+    const engine::DataFile projectiles = ReadDataFile(read, kProjectilesFile);
     const engine::DataNode root = projectiles.Root();
     root.ExpectOnly({"Bullet", "BannerBullet", "OracleBullet", "HomingMissile", "OracleExplosion"});
     data.bullet = ReadBullet(root.Object("Bullet"));

@@ -1,12 +1,8 @@
 #include "enemies/HazardsData.h"
 
-#include "platform/data/DataError.h"
-#include "platform/data/DataFile.h"
 #include "platform/data/DataNode.h"
+#include "run/DataReading.h"
 
-#include <cmath>
-#include <initializer_list>
-#include <optional>
 #include <string_view>
 
 namespace dashfall {
@@ -24,111 +20,33 @@ constexpr std::string_view kWarningFile = "enemies/warning.json";
 // Muzzles the bomb bat fires from.
 constexpr std::size_t kBombBatMuzzles = 4;
 
-// Refusals name the file as it lies in the source tree.
-std::string ShownName(std::string_view relativePath) {
-    return "data/" + std::string(relativePath);
-}
-
 engine::DataNode ReadRoot(const DataFileReader& read, std::string_view relativePath) {
-    const std::optional<std::string> text = read ? read(std::string(relativePath)) : std::nullopt;
-    if (!text) {
-        throw engine::DataError(ShownName(relativePath), {}, "file not found");
-    }
-    engine::DataNode root = engine::DataFile::Parse(ShownName(relativePath), *text).Root();
+    engine::DataNode root = ReadDataFile(read, relativePath).Root();
     root.ExpectObject();
     return root;
-}
-
-float Finite(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!std::isfinite(v)) {
-        node.Field(key).Fail("must be a finite number");
-    }
-    return v;
-}
-
-float Positive(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v > 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number above 0");
-    }
-    return v;
-}
-
-float NonNegative(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v >= 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number of at least 0");
-    }
-    return v;
 }
 
 /// A value that must not lie below an earlier one of the same range.
 float AtLeast(const engine::DataNode& node, std::string_view key, float low,
               std::string_view lowKey) {
-    const float v = Finite(node, key);
+    const float v = node.FiniteFloat(key);
     if (v < low) {
         node.Field(key).Fail("must not be below \"" + std::string(lowKey) + "\"");
     }
     return v;
 }
 
-std::string Name(const engine::DataNode& node, std::string_view key) {
-    std::string v = node.String(key);
-    if (v.empty()) {
-        node.Field(key).Fail("must not be empty");
-    }
-    return v;
-}
-
-std::array<float, 4> Rgba(const engine::DataNode& node, std::string_view key) {
-    const engine::DataNode list = node.Array(key);
-    if (list.Size() != 3 && list.Size() != 4) {
-        list.Fail("expected 3 or 4 numbers (red, green, blue, alpha)");
-    }
-    std::array<float, 4> rgba{1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        const engine::DataNode channel = list.At(i);
-        const float v = channel.AsFloat();
-        if (!(v >= 0.0f && v <= 1.0f)) {
-            channel.Fail("must be a number from 0 to 1");
-        }
-        rgba[i] = v;
-    }
-    return rgba;
-}
-
-Look ReadLook(const engine::DataNode& parent, std::string_view key) {
-    const engine::DataNode node = parent.Object(key);
-    node.ExpectOnly({"sprite", "color", "scale"});
-    Look look;
-    look.sprite = Name(node, "sprite");
-    look.color = Rgba(node, "color");
-    look.scale = Positive(node, "scale");
-    return look;
-}
-
-/// What every enemy's tuning has: life, value and damage.
-void ReadEnemy(const engine::DataNode& root, EnemyScriptable& out) {
-    out.life = Positive(root, "life");
-    out.value = root.Int("value");
-    if (out.value < 0) {
-        root.Field("value").Fail("must be a whole number of at least 0");
-    }
-    out.damage = NonNegative(root, "damage");
-}
-
 HazardsData::BombBatData ReadBombBat(const engine::DataNode& root) {
     root.ExpectOnly({"life", "value", "damage", "fireRate", "antecipationTime", "template"});
     HazardsData::BombBatData bat;
-    ReadEnemy(root, bat.tuning);
-    bat.tuning.fireRate = NonNegative(root, "fireRate");
-    bat.tuning.antecipationTime = NonNegative(root, "antecipationTime");
+    ReadEnemyScriptable(root, bat.tuning);
+    bat.tuning.fireRate = root.NonNegativeFloat("fireRate");
+    bat.tuning.antecipationTime = root.NonNegativeFloat("antecipationTime");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly(
         {"look", "colliderRadius", "chargeParticle", "energyCircle", "gunAngles", "gunDistance"});
     bat.look = ReadLook(t, "look");
-    bat.colliderRadius = Positive(t, "colliderRadius");
+    bat.colliderRadius = t.PositiveFloat("colliderRadius");
     bat.chargeParticle = ReadLook(t, "chargeParticle");
     bat.energyCircle = ReadLook(t, "energyCircle");
     const engine::DataNode angles = t.Array("gunAngles");
@@ -137,14 +55,9 @@ HazardsData::BombBatData ReadBombBat(const engine::DataNode& root) {
     }
     bat.gunAngles.clear();
     for (std::size_t i = 0; i < angles.Size(); ++i) {
-        const engine::DataNode a = angles.At(i);
-        const float v = a.AsFloat();
-        if (!std::isfinite(v)) {
-            a.Fail("must be a finite number");
-        }
-        bat.gunAngles.push_back(v);
+        bat.gunAngles.push_back(angles.At(i).AsFiniteFloat());
     }
-    bat.gunDistance = NonNegative(t, "gunDistance");
+    bat.gunDistance = t.NonNegativeFloat("gunDistance");
     return bat;
 }
 
@@ -152,47 +65,47 @@ HazardsData::HyperFireData ReadHyperFire(const engine::DataNode& root) {
     root.ExpectOnly({"life", "value", "damage", "rotationSpeed", "moveSpeed", "inChargeMoveSpeed",
                      "timeToCharge", "warningFeedbackTime", "chargeDuration", "template"});
     HazardsData::HyperFireData fire;
-    ReadEnemy(root, fire.tuning);
-    fire.tuning.rotationSpeed = NonNegative(root, "rotationSpeed");
-    fire.tuning.moveSpeed = NonNegative(root, "moveSpeed");
-    fire.tuning.inChargeMoveSpeed = NonNegative(root, "inChargeMoveSpeed");
-    fire.tuning.timeToCharge = NonNegative(root, "timeToCharge");
-    fire.tuning.warningFeedbackTime = NonNegative(root, "warningFeedbackTime");
-    fire.tuning.chargeDuration = NonNegative(root, "chargeDuration");
+    ReadEnemyScriptable(root, fire.tuning);
+    fire.tuning.rotationSpeed = root.NonNegativeFloat("rotationSpeed");
+    fire.tuning.moveSpeed = root.NonNegativeFloat("moveSpeed");
+    fire.tuning.inChargeMoveSpeed = root.NonNegativeFloat("inChargeMoveSpeed");
+    fire.tuning.timeToCharge = root.NonNegativeFloat("timeToCharge");
+    fire.tuning.warningFeedbackTime = root.NonNegativeFloat("warningFeedbackTime");
+    fire.tuning.chargeDuration = root.NonNegativeFloat("chargeDuration");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"look", "colliderRadius", "fireLength", "fireWidth"});
     fire.look = ReadLook(t, "look");
-    fire.colliderRadius = Positive(t, "colliderRadius");
-    fire.fireLength = Positive(t, "fireLength");
-    fire.fireWidth = Positive(t, "fireWidth");
+    fire.colliderRadius = t.PositiveFloat("colliderRadius");
+    fire.fireLength = t.PositiveFloat("fireLength");
+    fire.fireWidth = t.PositiveFloat("fireWidth");
     return fire;
 }
 
 HazardsData::ZealotData ReadZealot(const engine::DataNode& root) {
     root.ExpectOnly({"life", "value", "damage", "fireRate", "antecipationTime", "template"});
     HazardsData::ZealotData zealot;
-    ReadEnemy(root, zealot.tuning);
-    zealot.tuning.fireRate = NonNegative(root, "fireRate");
-    zealot.tuning.antecipationTime = NonNegative(root, "antecipationTime");
+    ReadEnemyScriptable(root, zealot.tuning);
+    zealot.tuning.fireRate = root.NonNegativeFloat("fireRate");
+    zealot.tuning.antecipationTime = root.NonNegativeFloat("antecipationTime");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly(
         {"look", "colliderRadius", "aim", "aimLength", "destroyText", "destroyTextOffset"});
     zealot.look = ReadLook(t, "look");
-    zealot.colliderRadius = Positive(t, "colliderRadius");
+    zealot.colliderRadius = t.PositiveFloat("colliderRadius");
     zealot.aim = ReadLook(t, "aim");
-    zealot.aimLength = Positive(t, "aimLength");
+    zealot.aimLength = t.PositiveFloat("aimLength");
     zealot.destroyText = ReadLook(t, "destroyText");
-    zealot.destroyTextOffset = Finite(t, "destroyTextOffset");
+    zealot.destroyTextOffset = t.FiniteFloat("destroyTextOffset");
     return zealot;
 }
 
 DroneScriptable ReadDrone(const engine::DataNode& root) {
     root.ExpectOnly({"life", "value", "damage", "aimAccuracy", "fireRate"});
     DroneScriptable drone;
-    ReadEnemy(root, drone);
-    drone.aimAccuracy = NonNegative(root, "aimAccuracy");
+    ReadEnemyScriptable(root, drone);
+    drone.aimAccuracy = root.NonNegativeFloat("aimAccuracy");
     // Zero would fire a bullet every frame and drain the pool.
-    drone.fireRate = Positive(root, "fireRate");
+    drone.fireRate = root.PositiveFloat("fireRate");
     return drone;
 }
 
@@ -200,12 +113,12 @@ HazardsData::BarrierData ReadBarrier(const engine::DataNode& root) {
     root.ExpectOnly({"initialLife", "look", "colliderRadius", "damageSeconds", "blockSeconds",
                      "destroySeconds"});
     HazardsData::BarrierData barrier;
-    barrier.initialLife = Positive(root, "initialLife");
+    barrier.initialLife = root.PositiveFloat("initialLife");
     barrier.look = ReadLook(root, "look");
-    barrier.colliderRadius = Positive(root, "colliderRadius");
-    barrier.damageSeconds = Positive(root, "damageSeconds");
-    barrier.blockSeconds = Positive(root, "blockSeconds");
-    barrier.destroySeconds = Positive(root, "destroySeconds");
+    barrier.colliderRadius = root.PositiveFloat("colliderRadius");
+    barrier.damageSeconds = root.PositiveFloat("damageSeconds");
+    barrier.blockSeconds = root.PositiveFloat("blockSeconds");
+    barrier.destroySeconds = root.PositiveFloat("destroySeconds");
     return barrier;
 }
 
@@ -213,23 +126,23 @@ HazardsData::AerolitoData ReadAerolito(const engine::DataNode& root) {
     root.ExpectOnly({"minStartForce", "maxStartForce", "minStartScale", "maxStartScale", "mass",
                      "inertia", "angularDrag", "lifetime", "look", "colliderRadius"});
     HazardsData::AerolitoData rock;
-    rock.minStartForce = Finite(root, "minStartForce");
+    rock.minStartForce = root.FiniteFloat("minStartForce");
     rock.maxStartForce = AtLeast(root, "maxStartForce", rock.minStartForce, "minStartForce");
-    rock.minStartScale = Positive(root, "minStartScale");
+    rock.minStartScale = root.PositiveFloat("minStartScale");
     rock.maxStartScale = AtLeast(root, "maxStartScale", rock.minStartScale, "minStartScale");
-    rock.mass = Positive(root, "mass");
-    rock.inertia = NonNegative(root, "inertia");
-    rock.angularDrag = NonNegative(root, "angularDrag");
-    rock.lifetime = Positive(root, "lifetime");
+    rock.mass = root.PositiveFloat("mass");
+    rock.inertia = root.NonNegativeFloat("inertia");
+    rock.angularDrag = root.NonNegativeFloat("angularDrag");
+    rock.lifetime = root.PositiveFloat("lifetime");
     rock.look = ReadLook(root, "look");
-    rock.colliderRadius = Positive(root, "colliderRadius");
+    rock.colliderRadius = root.PositiveFloat("colliderRadius");
     return rock;
 }
 
 HazardsData::PropsSpawnData ReadPropsSpawn(const engine::DataNode& root) {
     root.ExpectOnly({"minSpawnRange", "maxSpawnRange"});
     HazardsData::PropsSpawnData spawn;
-    spawn.minSpawnRange = NonNegative(root, "minSpawnRange");
+    spawn.minSpawnRange = root.NonNegativeFloat("minSpawnRange");
     spawn.maxSpawnRange = AtLeast(root, "maxSpawnRange", spawn.minSpawnRange, "minSpawnRange");
     if (!(spawn.maxSpawnRange > 0.0f)) {
         // Zero would drop a rock every frame.
@@ -247,7 +160,7 @@ HazardsData::WarningData ReadWarning(const engine::DataNode& root) {
         at.Fail("expected 2 numbers (x, y)");
     }
     sign.position = {at.At(0).AsFloat(), at.At(1).AsFloat()};
-    sign.showSeconds = Positive(root, "showSeconds");
+    sign.showSeconds = root.PositiveFloat("showSeconds");
     const engine::DataNode times = root.Array("alarmTimes");
     sign.alarmTimes.clear();
     for (std::size_t i = 0; i < times.Size(); ++i) {

@@ -1,125 +1,79 @@
 #include "run/AbilitiesData.h"
 
-#include "platform/data/Json.h"
-
-#include <cmath>
-#include <optional>
-#include <string_view>
+#include "run/DataReading.h"
 
 namespace dashfall {
 namespace {
 
-// Typed reads with the range each value needs to make sense in play.
-float Finite(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!std::isfinite(v)) {
-        node.Field(key).Fail("must be a finite number");
-    }
-    return v;
-}
-
-float Positive(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v > 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number above 0");
-    }
-    return v;
-}
-
-float NonNegative(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v >= 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number of at least 0");
-    }
-    return v;
-}
-
-AbilitiesData::Rgba Color(const engine::DataNode& node, std::string_view key) {
-    const engine::DataNode list = node.Array(key);
-    if (list.Size() != 3 && list.Size() != 4) {
-        list.Fail("expected 3 or 4 numbers (red, green, blue, alpha)");
-    }
-    AbilitiesData::Rgba rgba{1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        const engine::DataNode channel = list.At(i);
-        const float v = channel.AsFloat();
-        if (!(v >= 0.0f && v <= 1.0f)) {
-            channel.Fail("must be a number from 0 to 1");
-        }
-        rgba[i] = v;
-    }
-    return rgba;
-}
-
 AbilitiesData::SparkTemplate ReadSpark(const engine::DataNode& node) {
     node.ExpectOnly({"lifeTime", "reach", "color", "size", "reachColor"});
     AbilitiesData::SparkTemplate s;
-    s.lifeTime = Positive(node, "lifeTime");
-    s.reach = Positive(node, "reach");
-    s.color = Color(node, "color");
-    s.size = Positive(node, "size");
-    s.reachColor = Color(node, "reachColor");
+    s.lifeTime = node.PositiveFloat("lifeTime");
+    s.reach = node.PositiveFloat("reach");
+    s.color = ReadRgba(node, "color");
+    s.size = node.PositiveFloat("size");
+    s.reachColor = ReadRgba(node, "reachColor");
     return s;
 }
 
 AbilitiesData::ThunderBoltTemplate ReadThunderBolt(const engine::DataNode& node) {
     node.ExpectOnly({"projetilSpeed", "damage", "fireRate", "color", "particleSize"});
     AbilitiesData::ThunderBoltTemplate t;
-    t.projetilSpeed = Positive(node, "projetilSpeed");
-    t.damage = NonNegative(node, "damage");
-    t.fireRate = NonNegative(node, "fireRate");
-    t.color = Color(node, "color");
-    t.particleSize = Positive(node, "particleSize");
+    t.projetilSpeed = node.PositiveFloat("projetilSpeed");
+    t.damage = node.NonNegativeFloat("damage");
+    t.fireRate = node.NonNegativeFloat("fireRate");
+    t.color = ReadRgba(node, "color");
+    t.particleSize = node.PositiveFloat("particleSize");
     return t;
 }
 
 AbilitiesData::CyberExplosionTemplate ReadCyberExplosion(const engine::DataNode& node) {
     node.ExpectOnly({"radius", "color"});
     AbilitiesData::CyberExplosionTemplate c;
-    c.radius = Positive(node, "radius");
-    c.color = Color(node, "color");
+    c.radius = node.PositiveFloat("radius");
+    c.color = ReadRgba(node, "color");
     return c;
 }
 
 AbilitiesData::ReviveBlastTemplate ReadReviveBlast(const engine::DataNode& node) {
     node.ExpectOnly({"duration"});
     AbilitiesData::ReviveBlastTemplate r;
-    r.duration = Positive(node, "duration");
+    r.duration = node.PositiveFloat("duration");
     return r;
 }
 
 AbilitiesData::PlayerBladeTemplate ReadPlayerBlade(const engine::DataNode& node) {
     node.ExpectOnly({"rotateSpeed"});
     AbilitiesData::PlayerBladeTemplate b;
-    b.rotateSpeed = Finite(node, "rotateSpeed");
+    b.rotateSpeed = node.FiniteFloat("rotateSpeed");
     return b;
 }
 
 AbilitiesData::PlayerTrailTemplate ReadPlayerTrail(const engine::DataNode& node) {
     node.ExpectOnly({"comboColor", "plainColor", "particleSize", "particleLifeTime"});
     AbilitiesData::PlayerTrailTemplate t;
-    t.comboColor = Color(node, "comboColor");
-    t.plainColor = Color(node, "plainColor");
-    t.particleSize = Positive(node, "particleSize");
-    t.particleLifeTime = Positive(node, "particleLifeTime");
+    t.comboColor = ReadRgba(node, "comboColor");
+    t.plainColor = ReadRgba(node, "plainColor");
+    t.particleSize = node.PositiveFloat("particleSize");
+    t.particleLifeTime = node.PositiveFloat("particleLifeTime");
     return t;
 }
 
 AbilitiesData::OverheatSparkTemplate ReadOverheatSpark(const engine::DataNode& node) {
     node.ExpectOnly({"color", "particleSize", "emissionRate", "radius"});
     AbilitiesData::OverheatSparkTemplate o;
-    o.color = Color(node, "color");
-    o.particleSize = Positive(node, "particleSize");
-    o.emissionRate = NonNegative(node, "emissionRate");
-    o.radius = NonNegative(node, "radius");
+    o.color = ReadRgba(node, "color");
+    o.particleSize = node.PositiveFloat("particleSize");
+    o.emissionRate = node.NonNegativeFloat("emissionRate");
+    o.radius = node.NonNegativeFloat("radius");
     return o;
 }
 
 AbilitiesData::SlashTemplate ReadSlash(const engine::DataNode& node) {
     node.ExpectOnly({"lifetime", "size"});
     AbilitiesData::SlashTemplate s;
-    s.lifetime = Positive(node, "lifetime");
-    s.size = Positive(node, "size");
+    s.lifetime = node.PositiveFloat("lifetime");
+    s.size = node.PositiveFloat("size");
     return s;
 }
 
@@ -131,13 +85,7 @@ const std::string& AbilitiesData::FileName() {
 }
 
 AbilitiesData LoadAbilitiesData(const DataFileReader& read) {
-    // Refusals name the file as it lies in the source tree.
-    const std::string shown = "data/" + AbilitiesData::FileName();
-    const std::optional<std::string> text = read ? read(AbilitiesData::FileName()) : std::nullopt;
-    if (!text) {
-        throw engine::DataError(shown, {}, "file not found");
-    }
-    const engine::DataFile file = engine::DataFile::Parse(shown, *text);
+    const engine::DataFile file = ReadDataFile(read, AbilitiesData::FileName());
     const engine::DataNode root = file.Root();
     root.ExpectObject();
     root.ExpectOnly({"spark", "thunderBolt", "cyberExplosion", "reviveBlast", "playerBlade",

@@ -3,13 +3,13 @@
 #include "enemies/GunEnemiesData.h"
 #include "enemies/HazardsData.h"
 #include "run/AbilitiesData.h"
+#include "run/DataReading.h"
 #include "run/prefabs/PrefabLibrary.h"
 #include "screens/RewardedVideoController.h"
 #include "toolkit/AdmobData.h"
 
-#include "platform/data/Json.h"
+#include "platform/data/DataError.h"
 
-#include <cmath>
 #include <string_view>
 
 namespace dashfall {
@@ -19,87 +19,6 @@ constexpr std::string_view kPlayerFile = "player.json";
 constexpr std::string_view kEffectsFile = "effects.json";
 constexpr std::string_view kPoolFile = "pool.json";
 constexpr std::string_view kRunFile = "run.json";
-
-// Refusals name the file as it lies in the source tree.
-std::string ShownName(std::string_view relativePath) {
-    return "data/" + std::string(relativePath);
-}
-
-engine::DataFile ReadFile(const DataFileReader& read, std::string_view relativePath) {
-    const std::optional<std::string> text = read ? read(std::string(relativePath)) : std::nullopt;
-    if (!text) {
-        throw engine::DataError(ShownName(relativePath), {}, "file not found");
-    }
-    return engine::DataFile::Parse(ShownName(relativePath), *text);
-}
-
-// Typed reads with the range each value needs to make sense in play.
-float Positive(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v > 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number above 0");
-    }
-    return v;
-}
-
-float NonNegative(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v >= 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number of at least 0");
-    }
-    return v;
-}
-
-float Fraction(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v >= 0.0f && v <= 1.0f)) {
-        node.Field(key).Fail("must be a number from 0 to 1");
-    }
-    return v;
-}
-
-int Count(const engine::DataNode& node, std::string_view key) {
-    const int v = node.Int(key);
-    if (v < 0) {
-        node.Field(key).Fail("must be a whole number of at least 0");
-    }
-    return v;
-}
-
-std::string Name(const engine::DataNode& node, std::string_view key) {
-    std::string v = node.String(key);
-    if (v.empty()) {
-        node.Field(key).Fail("must not be empty");
-    }
-    return v;
-}
-
-std::array<float, 4> Rgba(const engine::DataNode& node, std::string_view key) {
-    const engine::DataNode list = node.Array(key);
-    if (list.Size() != 3 && list.Size() != 4) {
-        list.Fail("expected 3 or 4 numbers (red, green, blue, alpha)");
-    }
-    std::array<float, 4> rgba{1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        const engine::DataNode channel = list.At(i);
-        const float v = channel.AsFloat();
-        if (!(v >= 0.0f && v <= 1.0f)) {
-            channel.Fail("must be a number from 0 to 1");
-        }
-        rgba[i] = v;
-    }
-    return rgba;
-}
-
-GameData::Look ReadLook(const engine::DataNode& node) {
-    node.ExpectObject();
-    node.ExpectOnly({"sprite", "color", "scale"});
-    GameData::Look look;
-    look.sprite = Name(node, "sprite");
-    look.color = Rgba(node, "color");
-    look.scale = Positive(node, "scale");
-    return look;
-}
 
 GameData::Player ReadPlayer(const engine::DataNode& root) {
     root.ExpectObject();
@@ -128,30 +47,30 @@ GameData::Player ReadPlayer(const engine::DataNode& root) {
                      "reviveBlastSeconds",
                      "trailTime"});
     GameData::Player p;
-    p.life = Positive(root, "life");
-    p.dashCoolDown = NonNegative(root, "dashCoolDown");
-    p.walkSpeed = Positive(root, "walkSpeed");
-    p.dashSpeed = Positive(root, "dashSpeed");
-    p.dashRange = Positive(root, "dashRange");
-    p.hitsToSpecialMove = Count(root, "hitsToSpecialMove");
-    p.invulnerabilityTime = NonNegative(root, "invulnerabilityTime");
-    p.baseDamage = NonNegative(root, "baseDamage");
-    p.walkDamage = NonNegative(root, "walkDamage");
-    p.maxBonusCapacity = NonNegative(root, "maxBonusCapacity");
-    p.timeToActivate = NonNegative(root, "timeToActivate");
-    p.comboDuration = NonNegative(root, "comboDuration");
-    p.timeTiDisableCharge = NonNegative(root, "timeTiDisableCharge");
-    p.sparkChanceToSpawn = Fraction(root, "sparkChanceToSpawn");
+    p.life = root.PositiveFloat("life");
+    p.dashCoolDown = root.NonNegativeFloat("dashCoolDown");
+    p.walkSpeed = root.PositiveFloat("walkSpeed");
+    p.dashSpeed = root.PositiveFloat("dashSpeed");
+    p.dashRange = root.PositiveFloat("dashRange");
+    p.hitsToSpecialMove = root.Count("hitsToSpecialMove");
+    p.invulnerabilityTime = root.NonNegativeFloat("invulnerabilityTime");
+    p.baseDamage = root.NonNegativeFloat("baseDamage");
+    p.walkDamage = root.NonNegativeFloat("walkDamage");
+    p.maxBonusCapacity = root.NonNegativeFloat("maxBonusCapacity");
+    p.timeToActivate = root.NonNegativeFloat("timeToActivate");
+    p.comboDuration = root.NonNegativeFloat("comboDuration");
+    p.timeTiDisableCharge = root.NonNegativeFloat("timeTiDisableCharge");
+    p.sparkChanceToSpawn = root.FractionFloat("sparkChanceToSpawn");
     p.loadSavedValues = root.Bool("loadSavedValues");
-    p.colliderRadius = Positive(root, "colliderRadius");
+    p.colliderRadius = root.PositiveFloat("colliderRadius");
     p.body = ReadLook(root.Object("body"));
     p.blades = ReadLook(root.Object("blades"));
     p.shield = ReadLook(root.Object("shield"));
     p.chargeOrb = ReadLook(root.Object("chargeOrb"));
     p.chargeReady = ReadLook(root.Object("chargeReady"));
     p.reviveBlast = ReadLook(root.Object("reviveBlast"));
-    p.reviveBlastSeconds = Positive(root, "reviveBlastSeconds");
-    p.trailTime = Positive(root, "trailTime");
+    p.reviveBlastSeconds = root.PositiveFloat("reviveBlastSeconds");
+    p.trailTime = root.PositiveFloat("trailTime");
     return p;
 }
 
@@ -165,18 +84,16 @@ std::vector<GameData::Effect> ReadEffects(const engine::DataNode& root) {
         node.ExpectObject();
         node.ExpectOnly({"tag", "sprite", "color", "scale", "lifetime", "damageRadius"});
         GameData::Effect e;
-        e.tag = Name(node, "tag");
+        e.tag = node.NonEmptyString("tag");
         for (const GameData::Effect& earlier : effects) {
             if (earlier.tag == e.tag) {
                 node.Field("tag").Fail("\"" + e.tag + "\" is listed twice");
             }
         }
-        e.look.sprite = Name(node, "sprite");
-        e.look.color = Rgba(node, "color");
-        e.look.scale = Positive(node, "scale");
-        e.lifetime = Positive(node, "lifetime");
+        e.look = ReadLookFields(node);
+        e.lifetime = node.PositiveFloat("lifetime");
         if (node.Has("damageRadius")) {
-            e.damageRadius = Positive(node, "damageRadius");
+            e.damageRadius = node.PositiveFloat("damageRadius");
         }
         effects.push_back(std::move(e));
     }
@@ -198,9 +115,9 @@ GameData::Pool ReadPool(const engine::DataNode& root, const PrefabLibrary& known
         node.ExpectObject();
         node.ExpectOnly({"tag", "numberOfObjects"});
         GameData::PoolItem item;
-        item.tag = Name(node, "tag");
+        item.tag = node.NonEmptyString("tag");
         checkTag(node.Field("tag"), item.tag);
-        item.numberOfObjects = Count(node, "numberOfObjects");
+        item.numberOfObjects = node.Count("numberOfObjects");
         pool.itemsToPool.push_back(std::move(item));
     }
     const engine::DataNode refs = root.Array("enemiesRef");
@@ -217,9 +134,9 @@ GameData::Run ReadRun(const engine::DataNode& root) {
     root.ExpectObject();
     root.ExpectOnly({"paidExtraLifePrice", "maxMusicVolume", "splashSeconds"});
     GameData::Run run;
-    run.paidExtraLife.price = Count(root, "paidExtraLifePrice");
-    run.maxMusicVolume = Fraction(root, "maxMusicVolume");
-    run.splashSeconds = NonNegative(root, "splashSeconds");
+    run.paidExtraLife.price = root.Count("paidExtraLifePrice");
+    run.maxMusicVolume = root.FractionFloat("maxMusicVolume");
+    run.splashSeconds = root.NonNegativeFloat("splashSeconds");
     return run;
 }
 
@@ -238,8 +155,8 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
     GameDataLoadResult result;
     try {
         GameData data;
-        data.player = ReadPlayer(ReadFile(read, kPlayerFile).Root());
-        data.effects = ReadEffects(ReadFile(read, kEffectsFile).Root());
+        data.player = ReadPlayer(ReadDataFile(read, kPlayerFile).Root());
+        data.effects = ReadEffects(ReadDataFile(read, kEffectsFile).Root());
         data.abilities = std::make_shared<const AbilitiesData>(LoadAbilitiesData(read));
         data.gunEnemies = std::make_shared<const GunEnemiesData>(LoadGunEnemiesData(read));
         data.hazards = std::make_shared<const HazardsData>(LoadHazardsData(read));
@@ -251,8 +168,8 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
         }
         data.admob = std::make_shared<const Talbrook::Admob::AdmobData>(std::move(*admob.data));
         // Every pool tag must name a template the run can make.
-        data.pool = ReadPool(ReadFile(read, kPoolFile).Root(), PrefabLibrary::FromData(data));
-        data.run = ReadRun(ReadFile(read, kRunFile).Root());
+        data.pool = ReadPool(ReadDataFile(read, kPoolFile).Root(), PrefabLibrary::FromData(data));
+        data.run = ReadRun(ReadDataFile(read, kRunFile).Root());
         WaveDataLoadResult waves = WaveData::Load(read);
         if (!waves.data) {
             result.error = waves.error;

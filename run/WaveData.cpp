@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Localization.h"
+#include "run/DataReading.h"
 #include "run/SpawnController.h"
 
 #include <algorithm>
@@ -22,38 +23,6 @@ constexpr std::string_view kCheckpointsFile = "checkpoints.json";
 // Beyond these a wave would take hours; such a value is a typing slip, not a design.
 constexpr float kMostEnemiesPerWave = 10000.0f;
 constexpr std::int64_t kMostWeightPerWave = 1000;
-
-std::string ShownName(std::string_view relativePath) {
-    return "data/" + std::string(relativePath);
-}
-
-engine::DataFile ReadFile(const DataFileReader& read, std::string_view relativePath) {
-    const std::optional<std::string> text = read ? read(std::string(relativePath)) : std::nullopt;
-    if (!text) {
-        throw engine::DataError(ShownName(relativePath), {}, "file not found");
-    }
-    return engine::DataFile::Parse(ShownName(relativePath), *text);
-}
-
-float NonNegative(const engine::DataNode& node, std::string_view key) {
-    const float v = node.Float(key);
-    if (!(v >= 0.0f) || !std::isfinite(v)) {
-        node.Field(key).Fail("must be a number of at least 0");
-    }
-    return v;
-}
-
-std::int32_t AtLeast(const engine::DataNode& node, std::int32_t least) {
-    const std::int32_t v = node.AsInt();
-    if (v < least) {
-        node.Fail("must be a whole number of at least " + std::to_string(least));
-    }
-    return v;
-}
-
-std::int32_t AtLeast(const engine::DataNode& node, std::string_view key, std::int32_t least) {
-    return AtLeast(node.Field(key), least);
-}
 
 // A list with an element for each combo rank (more are allowed and never used).
 engine::DataNode RankList(const engine::DataNode& node, std::string_view key, std::size_t ranks) {
@@ -98,17 +67,14 @@ std::vector<WaveData::Rank> ReadRanks(const engine::DataNode& root) {
         node.ExpectObject();
         node.ExpectOnly({"name", "hitsToRank", "text"});
         WaveData::Rank rank;
-        rank.name = node.String("name");
-        if (rank.name.empty()) {
-            node.Field("name").Fail("must not be empty");
-        }
+        rank.name = node.NonEmptyString("name");
         for (const WaveData::Rank& earlier : ranks) {
             if (earlier.name == rank.name) {
                 node.Field("name").Fail("\"" + rank.name + "\" is listed twice");
             }
         }
         // A threshold of 0 would be met by an empty combo; each rank must ask for more.
-        rank.hitsToRank = AtLeast(node, "hitsToRank", 1);
+        rank.hitsToRank = node.IntAtLeast("hitsToRank", 1);
         if (!ranks.empty() && rank.hitsToRank <= ranks.back().hitsToRank) {
             node.Field("hitsToRank")
                 .Fail("must be above the previous rank's " +
@@ -130,7 +96,7 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
     Wave wave;
     wave.name = node.String("name");
     wave.bossWave = node.Bool("bossWave");
-    wave.pauseBetweenWaves = NonNegative(node, "pauseBetweenWaves");
+    wave.pauseBetweenWaves = node.NonNegativeFloat("pauseBetweenWaves");
     if (wave.bossWave || node.Has("bosses")) {
         wave.bosses = ReadBoss(node.Field("bosses"));
     }
@@ -140,14 +106,14 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
         return wave;
     }
 
-    wave.enemiesPerWave = NonNegative(node, "enemiesPerWave");
+    wave.enemiesPerWave = node.NonNegativeFloat("enemiesPerWave");
     if (wave.enemiesPerWave > kMostEnemiesPerWave) {
         node.Field("enemiesPerWave").Fail("must be at most 10000");
     }
     const engine::DataNode caps = RankList(node, "maxEnemiesOnScreen", ranks);
     for (std::size_t r = 0; r < caps.Size(); ++r) {
         // A cap of 0 would hold the wave at its first spawn for ever.
-        wave.maxEnemiesOnScreen.push_back(AtLeast(caps.At(r), 1));
+        wave.maxEnemiesOnScreen.push_back(caps.At(r).AsIntAtLeast(1));
     }
     const engine::DataNode rates = RankList(node, "spawnRate", ranks);
     for (std::size_t r = 0; r < rates.Size(); ++r) {
@@ -166,7 +132,7 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
         entry.ExpectOnly({"enemy", "enemyWeight"});
         Enemy e;
         e.enemy = ReadEnemy(entry.Field("enemy"));
-        e.enemyWeight = AtLeast(entry, "enemyWeight", 0);
+        e.enemyWeight = entry.IntAtLeast("enemyWeight", 0);
         weight += e.enemyWeight;
         if (weight > kMostWeightPerWave) {
             entry.Field("enemyWeight").Fail("the wave's weights add up to more than 1000");
@@ -183,7 +149,7 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
 void ReadWaves(const engine::DataNode& root, WaveData& data) {
     root.ExpectObject();
     root.ExpectOnly({"timeToStartGame", "ranks", "waves"});
-    data.timeToStartGame = NonNegative(root, "timeToStartGame");
+    data.timeToStartGame = root.NonNegativeFloat("timeToStartGame");
     data.ranks = ReadRanks(root);
     const engine::DataNode list = root.Array("waves");
     if (list.Size() == 0) {
@@ -207,8 +173,8 @@ WaveSpotsScriptable ReadCheckpoints(const engine::DataNode& root, std::size_t wa
         node.ExpectObject();
         node.ExpectOnly({"wave", "price"});
         Spots spot;
-        spot.wave = AtLeast(node, "wave", 1);
-        spot.price = AtLeast(node, "price", 0);
+        spot.wave = node.IntAtLeast("wave", 1);
+        spot.price = node.IntAtLeast("price", 0);
         if (static_cast<std::size_t>(spot.wave) > waveCount) {
             node.Field("wave").Fail("wave " + std::to_string(spot.wave) + " is beyond the " +
                                     std::to_string(waveCount) + " waves of data/waves.json");
@@ -261,9 +227,9 @@ WaveDataLoadResult WaveData::Load(const DataFileReader& read) {
     WaveDataLoadResult result;
     try {
         WaveData data;
-        ReadWaves(ReadFile(read, kWavesFile).Root(), data);
+        ReadWaves(ReadDataFile(read, kWavesFile).Root(), data);
         data.checkpoints =
-            ReadCheckpoints(ReadFile(read, kCheckpointsFile).Root(), data.waves.size());
+            ReadCheckpoints(ReadDataFile(read, kCheckpointsFile).Root(), data.waves.size());
         result.data = std::move(data);
     } catch (const engine::DataError& e) {
         result.error = e.what();

@@ -18,20 +18,12 @@ namespace {
 
 using engine::DataNode;
 
-std::string Required(const DataNode& node, std::string_view key) {
-    std::string v = node.String(key);
-    if (v.empty()) {
-        node.Field(key).Fail("must not be empty");
-    }
-    return v;
-}
-
 // The Android value is the one the game uses; the other platform's may be left empty.
 AdmobPlatform ReadPlatform(const DataNode& node) {
     node.ExpectObject();
     node.ExpectOnly({"android", "ios"});
     AdmobPlatform p;
-    p.m_Android = Required(node, "android");
+    p.m_Android = node.NonEmptyString("android");
     p.m_iOS = node.String("ios");
     return p;
 }
@@ -45,7 +37,7 @@ AdmobDefaultAdsPlatform ReadDefaultAdsPlatform(const DataNode& node, bool reward
     p.m_Interstitial = node.String("interstitial");
     p.m_InterstitialVideo = node.String("interstitialVideo");
     p.m_RewardedVideo =
-        rewardedRequired ? Required(node, "rewardedVideo") : node.String("rewardedVideo");
+        rewardedRequired ? node.NonEmptyString("rewardedVideo") : node.String("rewardedVideo");
     p.m_NativeAdvanced = node.String("nativeAdvanced");
     p.m_NativeAdvancedVideo = node.String("nativeAdvancedVideo");
     return p;
@@ -58,7 +50,7 @@ std::vector<AdmobData::Placement> ReadPlacements(const DataNode& list) {
         node.ExpectObject();
         node.ExpectOnly({"alias", "adUnitId", "timeToTryAgain"});
         AdmobData::Placement p;
-        p.alias = Required(node, "alias");
+        p.alias = node.NonEmptyString("alias");
         for (const AdmobData::Placement& earlier : placements) {
             if (earlier.alias == p.alias) {
                 node.Field("alias").Fail("\"" + p.alias + "\" is listed twice");
@@ -83,7 +75,7 @@ std::vector<AdmobData::Purpose> ReadPurposes(const DataNode& list, const AdmobDa
         node.ExpectObject();
         node.ExpectOnly({"type", "alias"});
         AdmobData::Purpose p;
-        p.type = Required(node, "type");
+        p.type = node.NonEmptyString("type");
         if (!purposeNames.empty() &&
             std::find(purposeNames.begin(), purposeNames.end(), p.type) == purposeNames.end()) {
             std::string known;
@@ -92,7 +84,7 @@ std::vector<AdmobData::Purpose> ReadPurposes(const DataNode& list, const AdmobDa
             }
             node.Field("type").Fail("\"" + p.type + "\" is not a purpose (" + known + ")");
         }
-        p.alias = Required(node, "alias");
+        p.alias = node.NonEmptyString("alias");
         if (!data.FindPlacement(p.alias)) {
             node.Field("alias").Fail("no placement named \"" + p.alias + "\" in rewardedVideos");
         }
@@ -126,7 +118,7 @@ AdmobData Read(const DataNode& root, const std::vector<std::string>& purposeName
         node.ExpectOnly({"alias", "deviceId"});
         TestDeviceNamexID device;
         device.m_Alias = node.String("alias");
-        device.m_DeviceID = Required(node, "deviceId");
+        device.m_DeviceID = node.NonEmptyString("deviceId");
         data.testDevices.m_TestDevices.push_back(std::move(device));
     }
     return data;

@@ -119,6 +119,54 @@ bool DataNode::AsBool() const {
     return m_Value->AsBool();
 }
 
+float DataNode::AsFiniteFloat() const {
+    const float v = AsFloat();
+    if (!std::isfinite(v)) {
+        Fail("must be a finite number");
+    }
+    return v;
+}
+
+float DataNode::AsPositiveFloat() const {
+    const float v = AsFloat();
+    if (!(v > 0.0f) || !std::isfinite(v)) {
+        Fail("must be a number above 0");
+    }
+    return v;
+}
+
+float DataNode::AsNonNegativeFloat() const {
+    const float v = AsFloat();
+    if (!(v >= 0.0f) || !std::isfinite(v)) {
+        Fail("must be a number of at least 0");
+    }
+    return v;
+}
+
+float DataNode::AsFractionFloat() const {
+    const float v = AsFloat();
+    if (!(v >= 0.0f && v <= 1.0f)) {
+        Fail("must be a number from 0 to 1");
+    }
+    return v;
+}
+
+int DataNode::AsIntAtLeast(int least) const {
+    const int v = AsInt();
+    if (v < least) {
+        Fail("must be a whole number of at least " + std::to_string(least));
+    }
+    return v;
+}
+
+std::string DataNode::AsNonEmptyString() const {
+    std::string v = AsString();
+    if (v.empty()) {
+        Fail("must not be empty");
+    }
+    return v;
+}
+
 float DataNode::Float(std::string_view key) const {
     return Required(key, "a number").AsFloat();
 }
@@ -170,6 +218,28 @@ std::string DataNode::StringOr(std::string_view key, std::string fallback) const
 }
 bool DataNode::BoolOr(std::string_view key, bool fallback) const {
     return Has(key) ? Bool(key) : fallback;
+}
+
+float DataNode::FiniteFloat(std::string_view key) const {
+    return Required(key, "a number").AsFiniteFloat();
+}
+float DataNode::PositiveFloat(std::string_view key) const {
+    return Required(key, "a number").AsPositiveFloat();
+}
+float DataNode::NonNegativeFloat(std::string_view key) const {
+    return Required(key, "a number").AsNonNegativeFloat();
+}
+float DataNode::FractionFloat(std::string_view key) const {
+    return Required(key, "a number").AsFractionFloat();
+}
+int DataNode::IntAtLeast(std::string_view key, int least) const {
+    return Required(key, "an integer").AsIntAtLeast(least);
+}
+int DataNode::Count(std::string_view key) const {
+    return IntAtLeast(key, 0);
+}
+std::string DataNode::NonEmptyString(std::string_view key) const {
+    return Required(key, "a string").AsNonEmptyString();
 }
 
 std::vector<std::string> DataNode::Keys() const {

@@ -43,6 +43,22 @@ public:
     std::string StringOr(std::string_view key, std::string fallback) const;
     bool BoolOr(std::string_view key, bool fallback) const;
 
+    // Fields of an object that must lie in a range; the refusal says which.
+    /// Any number but an infinity.
+    float FiniteFloat(std::string_view key) const;
+    /// Above 0 and finite.
+    float PositiveFloat(std::string_view key) const;
+    /// 0 or more and finite.
+    float NonNegativeFloat(std::string_view key) const;
+    /// From 0 to 1.
+    float FractionFloat(std::string_view key) const;
+    /// A whole number of at least `least`.
+    int IntAtLeast(std::string_view key, int least) const;
+    /// A whole number of at least 0.
+    int Count(std::string_view key) const;
+    /// A string that is not empty.
+    std::string NonEmptyString(std::string_view key) const;
+
     /// Keys of an object, in the order written.
     std::vector<std::string> Keys() const;
     /// Refuses any field not in the list (catches misspelt optional fields).
@@ -59,6 +75,12 @@ public:
     std::int64_t AsInt64() const;
     std::string AsString() const;
     bool AsBool() const;
+    float AsFiniteFloat() const;
+    float AsPositiveFloat() const;
+    float AsNonNegativeFloat() const;
+    float AsFractionFloat() const;
+    int AsIntAtLeast(int least) const;
+    std::string AsNonEmptyString() const;
     /// Refuses anything but an object / an array.
     const DataNode& ExpectObject() const;
     const DataNode& ExpectArray() const;

@@ -53,41 +53,46 @@ std::string JsonWriter::FormatDouble(double d) {
     return Shortest(d, 17);
 }
 
+void AppendJsonStringByte(std::string& out, char ch, JsonHexCase hexCase) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf,
+                              hexCase == JsonHexCase::Upper ? "\\u%04X" : "\\u%04x", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+    }
+}
+
 void JsonWriter::AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
     for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04X", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
+        AppendJsonStringByte(out, ch);
     }
     out += '"';
 }

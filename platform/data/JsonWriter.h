@@ -9,6 +9,13 @@
 
 namespace engine {
 
+/// How a \u escape spells its hex digits: "\u001F" or "\u001f".
+enum class JsonHexCase { Upper, Lower };
+
+/// Appends one byte as it stands inside a JSON string literal: the quote, the backslash
+/// and control characters escaped, every other byte as it is.
+void AppendJsonStringByte(std::string& out, char c, JsonHexCase hexCase = JsonHexCase::Upper);
+
 /// Writes JSON text deterministically: members in the order written, numbers in the
 /// shortest form that reads back to the same float or double, no locale. Compact puts
 /// nothing between tokens; Pretty puts each element on its own line, indented by two

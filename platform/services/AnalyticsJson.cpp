@@ -1,8 +1,6 @@
 #include "platform/services/AnalyticsJson.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include "platform/data/JsonWriter.h"
 
 namespace engine {
 namespace {
@@ -74,37 +72,7 @@ std::string AnalyticsJson::Quote(std::string_view text) {
             }
             continue;
         }
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
+        AppendJsonStringByte(out, text[i], JsonHexCase::Lower);
         ++i;
     }
     out += '"';
@@ -112,12 +80,7 @@ std::string AnalyticsJson::Quote(std::string_view text) {
 }
 
 std::string AnalyticsJson::Number(float value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return JsonWriter::FormatFloat(value);
 }
 
 std::string AnalyticsJson::FormatLine(long long frame, const AnalyticsEvent& event) {

@@ -102,6 +102,60 @@ TEST_F(DataFileTest, RefusalsNameTheFileAndTheFieldPath) {
     }
 }
 
+// Each ranged reader takes its bounds and refuses just past them, with one message a range.
+TEST(DataNodeRangeTest, RangedReadersTakeTheirBoundsAndRefuseBeyond) {
+    const DataFile f =
+        DataFile::Parse("data/run.json",
+                        R"({"zero": 0, "one": 1, "tiny": 1e-30, "minus": -0.5, "over": 1.25,
+            "whole": 2, "negative": -1, "empty": "", "name": "a", "list": [0, 1, -3, 0.5]})");
+    const DataNode root = f.Root();
+    EXPECT_FLOAT_EQ(root.PositiveFloat("tiny"), 1e-30f);
+    EXPECT_FLOAT_EQ(root.NonNegativeFloat("zero"), 0.0f);
+    EXPECT_FLOAT_EQ(root.FractionFloat("zero"), 0.0f);
+    EXPECT_FLOAT_EQ(root.FractionFloat("one"), 1.0f);
+    EXPECT_FLOAT_EQ(root.FiniteFloat("minus"), -0.5f);
+    EXPECT_EQ(root.Count("zero"), 0);
+    EXPECT_EQ(root.IntAtLeast("whole", 2), 2);
+    EXPECT_EQ(root.NonEmptyString("name"), "a");
+    EXPECT_FLOAT_EQ(root.Array("list").At(3).AsFractionFloat(), 0.5f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> read;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"positive at 0", [&] { root.PositiveFloat("zero"); },
+         R"(data/run.json: field "zero": must be a number above 0)"},
+        {"non-negative below 0", [&] { root.NonNegativeFloat("minus"); },
+         R"(data/run.json: field "minus": must be a number of at least 0)"},
+        {"fraction above 1", [&] { root.FractionFloat("over"); },
+         R"(data/run.json: field "over": must be a number from 0 to 1)"},
+        {"fraction below 0", [&] { root.FractionFloat("minus"); },
+         R"(data/run.json: field "minus": must be a number from 0 to 1)"},
+        {"count below 0", [&] { root.Count("negative"); },
+         R"(data/run.json: field "negative": must be a whole number of at least 0)"},
+        {"count of a fraction", [&] { root.Count("minus"); },
+         R"(data/run.json: field "minus": expected an integer)"},
+        {"int below its least", [&] { root.IntAtLeast("whole", 3); },
+         R"(data/run.json: field "whole": must be a whole number of at least 3)"},
+        {"empty string", [&] { root.NonEmptyString("empty"); },
+         R"(data/run.json: field "empty": must not be empty)"},
+        {"missing ranged field", [&] { root.PositiveFloat("speed"); },
+         R"(data/run.json: field "speed": missing (expected a number))"},
+        {"element below its least", [&] { root.Array("list").At(2).AsIntAtLeast(0); },
+         R"(data/run.json: field "list[2]": must be a whole number of at least 0)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+        }
+    }
+}
+
 TEST(DataFileParseTest, BadJsonNamesTheFileLineAndColumn) {
     try {
         DataFile::Parse("data/run.json", "{\n  \"waves\": [1, 2,]\n}");
