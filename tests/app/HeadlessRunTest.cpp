@@ -124,7 +124,7 @@ TEST_F(HeadlessRunTest, ASaveInUseIsRefusedWithCode2) {
     // A long run holds the save while a second one tries to open it.
     const std::string first = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
                               "' --headless --frames 2000000 --store '" + store +
-                              "' > first.txt 2>&1 & echo $! > pid";
+                              "' > first.txt 2>&1 & echo $! > '" + (dir / "pid").string() + "'";
     ASSERT_EQ(std::system(first.c_str()), 0);
     bool locked = false;
     for (int i = 0; i < 100 && !locked; ++i) {
