@@ -122,9 +122,11 @@ TEST_F(HeadlessRunTest, BadOptionsAndFilesExitWithCode2AndOneLine) {
 TEST_F(HeadlessRunTest, ASaveInUseIsRefusedWithCode2) {
     const std::string store = (dir / "profile.db").string();
     // A long run holds the save while a second one tries to open it.
-    const std::string first = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
-                              "' --headless --frames 2000000 --store '" + store +
-                              "' > first.txt 2>&1 & echo $! > '" + (dir / "pid").string() + "'";
+    // exec, so the process id is the game's own and the kill below reaches it.
+    const std::string first = "(cd '" + dir.string() + "' && exec '" + std::string(DASHFALL_EXE) +
+                              "' --headless --frames 2000000 --store '" + store + "') > '" +
+                              (dir / "first.txt").string() + "' 2>&1 & echo $! > '" +
+                              (dir / "pid").string() + "'";
     ASSERT_EQ(std::system(first.c_str()), 0);
     bool locked = false;
     for (int i = 0; i < 100 && !locked; ++i) {
