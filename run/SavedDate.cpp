@@ -54,7 +54,8 @@ SavedDate SavedDate::FromCivil(int year, int month, int day, int hour, int minut
         DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     const std::int64_t ticks =
         days * kTicksPerDay +
-        (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * kTicksPerSecond;
+        (static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second) *
+            kTicksPerSecond;
     return FromTicks(ticks, kind);
 }
 

@@ -2,6 +2,7 @@
 
 #include "enemies/Banner.h"
 #include "enemies/BulletBase.h"
+#include "enemies/EnemyBase.h"
 #include "enemies/ExplosiveOrb.h"
 #include "enemies/FlyingSaucer.h"
 #include "enemies/FlyingSaucerGun.h"
@@ -83,7 +84,9 @@ T& AddEnemy(engine::GameObject& root, const std::string& tag, const Look& look,
     animator.AddTransition(engine::AnimatorTransition::From("GetHit", "Idle").AfterExitTime(1.0f));
     T& enemy = root.AddComponent<T>();
     enemy.m_Parent = &root;
-    enemy.m_BasicSettings = std::move(asset);
+    // The settings live on the base: assigned there, the move does not depend on T.
+    EnemyBase& base = enemy;
+    base.m_BasicSettings = std::move(asset);
     enemy.m_AudioSource = &audio;
     return enemy;
 }
@@ -278,19 +281,19 @@ engine::Prefab MakeExplosiveOrb(const GunEnemiesData::OrbTemplate& data) {
 engine::Prefab MakeBulletPrefab(const std::string& tag, const GunEnemiesData::BulletTemplate& data,
                                 std::string_view shotClip, BulletComponentFactory factory) {
     const std::string clip(shotClip);
-    return engine::Prefab{tag, false, [tag, data, clip, factory](engine::GameObject& root) {
-                              root.tag = tag;
-                              AddBody(root, tag, data.look, kEnemyBulletSortingOrder);
-                              auto& audio = root.AddComponent<engine::AudioSource>();
-                              audio.SetClip(clip);
-                              BulletBase& bullet =
-                                  factory ? factory(root) : root.AddComponent<BulletBase>();
-                              bullet.m_TimeToBecameHitable = data.timeToBecameHitable;
-                              bullet.m_Speed = data.speed;
-                              bullet.m_Damage = data.damage;
-                              bullet.m_LifeTime = data.lifeTime;
-                              bullet.m_Audio = &audio;
-                          }};
+    return engine::Prefab{
+        tag, false, [tag, data, clip, factory = std::move(factory)](engine::GameObject& root) {
+            root.tag = tag;
+            AddBody(root, tag, data.look, kEnemyBulletSortingOrder);
+            auto& audio = root.AddComponent<engine::AudioSource>();
+            audio.SetClip(clip);
+            BulletBase& bullet = factory ? factory(root) : root.AddComponent<BulletBase>();
+            bullet.m_TimeToBecameHitable = data.timeToBecameHitable;
+            bullet.m_Speed = data.speed;
+            bullet.m_Damage = data.damage;
+            bullet.m_LifeTime = data.lifeTime;
+            bullet.m_Audio = &audio;
+        }};
 }
 
 void AddGunEnemyPrefabs(PrefabLibrary& library, const GunEnemiesData& data) {

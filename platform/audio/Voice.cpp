@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace engine {
@@ -205,10 +206,13 @@ void Voice::RenderLocked(float* stereoOut, int frames) {
         float left;
         float right;
         if (stereo) {
-            const float l0 = samples[2 * index];
-            const float r0 = samples[2 * index + 1];
-            const float l1 = hasNext ? samples[2 * next] : 0.0f;
-            const float r1 = hasNext ? samples[2 * next + 1] : 0.0f;
+            // Interleaved: left then right.
+            const float* frame = samples + 2 * static_cast<std::ptrdiff_t>(index);
+            const float* nextFrame = samples + 2 * static_cast<std::ptrdiff_t>(next);
+            const float l0 = frame[0];
+            const float r0 = frame[1];
+            const float l1 = hasNext ? nextFrame[0] : 0.0f;
+            const float r1 = hasNext ? nextFrame[1] : 0.0f;
             left = l0 + (l1 - l0) * frac;
             right = r0 + (r1 - r0) * frac;
         } else {
@@ -216,8 +220,9 @@ void Voice::RenderLocked(float* stereoOut, int frames) {
             const float s1 = hasNext ? samples[next] : 0.0f;
             left = right = s0 + (s1 - s0) * frac;
         }
-        stereoOut[2 * i] += left * gain;
-        stereoOut[2 * i + 1] += right * gain;
+        float* out = stereoOut + 2 * static_cast<std::ptrdiff_t>(i);
+        out[0] += left * gain;
+        out[1] += right * gain;
         cursor += step;
     }
     // Ending on the buffer's last frame counts now, not one buffer later.

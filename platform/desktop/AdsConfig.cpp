@@ -21,8 +21,19 @@ public:
         throw AdsConfigError(m_File + ": field " + field + ": " + what);
     }
 
+    /// "outer.name", or just the name at the top level.
+    static std::string FieldPath(const std::string& path, const std::string& name) {
+        if (path.empty()) {
+            return name;
+        }
+        std::string field = path;
+        field += '.';
+        field += name;
+        return field;
+    }
+
     const json& Member(const json& object, const std::string& path, const std::string& name) const {
-        const std::string field = path.empty() ? name : path + "." + name;
+        const std::string field = FieldPath(path, name);
         const auto it = object.find(name);
         if (it == object.end()) {
             Fail(field, "missing");
@@ -37,7 +48,7 @@ public:
         }
         for (const auto& [name, value] : object.items()) {
             if (!allowed.contains(name)) {
-                Fail(path.empty() ? name : path + "." + name, "unknown field");
+                Fail(FieldPath(path, name), "unknown field");
             }
         }
     }

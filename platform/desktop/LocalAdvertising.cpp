@@ -3,7 +3,7 @@
 namespace engine {
 
 LocalAdvertising::LocalAdvertising(AdMode mode, AdsConfig config, std::uint64_t seed)
-    : m_Video(mode, std::move(config), seed) {}
+    : m_Video(mode, config, seed) {}
 
 void LocalAdvertising::Initialize(const std::string& appId) {
     ++m_InitializeCount;

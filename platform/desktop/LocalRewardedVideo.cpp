@@ -11,7 +11,7 @@ constexpr const char* kFlakyMessages[] = {"No fill", "Network Error", "Internal 
 }  // namespace
 
 LocalRewardedVideo::LocalRewardedVideo(AdMode mode, AdsConfig config, std::uint64_t seed)
-    : m_Mode(mode), m_Config(std::move(config)), m_Random(seed ^ 0x9E3779B97F4A7C15ULL) {}
+    : m_Mode(mode), m_Config(config), m_Random(seed ^ 0x9E3779B97F4A7C15ULL) {}
 
 LocalRewardedVideo::~LocalRewardedVideo() {
     JoinStrayThreads();

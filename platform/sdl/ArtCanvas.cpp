@@ -251,7 +251,7 @@ PremulImage ArtCanvas::Bake(float glowPx, float glowGain, bool grey) const {
         const float a = std::clamp(p[3], 0.0f, 1.0f);
         const float k = glowGain > 0.0f ? glowGain * (1.0f - a * 0.85f) : 0.0f;
         auto byte = [](float v) {
-            return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            return static_cast<std::uint32_t>(RoundHalfUp(std::clamp(v, 0.0f, 1.0f) * 255.0f));
         };
         const std::uint32_t cr = byte(p[0] + g[0] * k);
         const std::uint32_t cg = byte(p[1] + g[1] * k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -112,7 +113,8 @@ __attribute__((target("avx2"))) int PremulGreyRowAvx2(std::uint32_t* d, const st
     const __m256i high = _mm256_set1_epi32(0xFF00);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        const __m128i pairs = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(s + 2 * static_cast<std::ptrdiff_t>(i)));
         if (_mm_testz_si128(pairs, pairs)) {
             continue;
         }
@@ -213,7 +215,7 @@ void Multipliers(ImageTint t, std::uint32_t m[4]) {
 
 ImageTint ImageTint::From(Rgba c) {
     auto q = [](float v) {
-        return static_cast<std::uint16_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f);
+        return static_cast<std::uint16_t>(RoundHalfUp(std::clamp(v, 0.0f, 1.0f) * 256.0f));
     };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
@@ -279,9 +281,11 @@ void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c,
     const std::uint32_t r = rgb & 0xFF;
     const std::uint32_t g = (rgb >> 8) & 0xFF;
     const std::uint32_t b = (rgb >> 16) & 0xFF;
-    const std::uint32_t fullR = (r * std::min(256u, static_cast<std::uint32_t>(scale + 0.5f))) >> 8;
-    const std::uint32_t fullG = (g * std::min(256u, static_cast<std::uint32_t>(scale + 0.5f))) >> 8;
-    const std::uint32_t fullB = (b * std::min(256u, static_cast<std::uint32_t>(scale + 0.5f))) >> 8;
+    const int full = RoundHalfUp(scale);
+    const std::uint32_t fullA = std::min(256u, static_cast<std::uint32_t>(full));
+    const std::uint32_t fullR = (r * fullA) >> 8;
+    const std::uint32_t fullG = (g * fullA) >> 8;
+    const std::uint32_t fullB = (b * fullA) >> 8;
     for (int x = from; x < to; ++x) {
         // Inside a shape coverage is whole: such runs are blended in one go.
         if (coverage[x - x0] >= 0.999f) {
@@ -291,7 +295,7 @@ void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c,
             }
             if (end - x >= 8) {
                 if (mode == BlendMode::Alpha) {
-                    Span(y, x, end, rgb, static_cast<int>(scale + 0.5f), mode);
+                    Span(y, x, end, rgb, full, mode);
                 } else {
                     AddRun(row + x, end - x, fullR, fullG, fullB);
                 }
@@ -299,7 +303,7 @@ void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c,
                 continue;
             }
         }
-        const auto a = static_cast<std::uint32_t>(coverage[x - x0] * scale + 0.5f);
+        const auto a = static_cast<std::uint32_t>(RoundHalfUp(coverage[x - x0] * scale));
         if (a == 0) {
             continue;
         }
@@ -345,20 +349,19 @@ void Raster::FillRectGradient(float x0, float y0, float x1, float y1, Rgba from,
             const float cl = overlap(ix0, x0, x1);
             const float cr = overlap(ix1 - 1, x0, x1);
             if (ix1 - ix0 == 1) {
-                Span(y, ix0, ix1, rgb, static_cast<int>(a * std::min(cl, cr) + 0.5f), mode);
+                Span(y, ix0, ix1, rgb, RoundHalfUp(a * std::min(cl, cr)), mode);
                 continue;
             }
-            Span(y, ix0, ix0 + 1, rgb, static_cast<int>(a * cl + 0.5f), mode);
-            Span(y, ix0 + 1, ix1 - 1, rgb, static_cast<int>(a + 0.5f), mode);
-            Span(y, ix1 - 1, ix1, rgb, static_cast<int>(a * cr + 0.5f), mode);
+            Span(y, ix0, ix0 + 1, rgb, RoundHalfUp(a * cl), mode);
+            Span(y, ix0 + 1, ix1 - 1, rgb, RoundHalfUp(a), mode);
+            Span(y, ix1 - 1, ix1, rgb, RoundHalfUp(a * cr), mode);
             continue;
         }
         for (int x = ix0; x < ix1; ++x) {
             const float t = std::clamp((static_cast<float>(x) + 0.5f - x0) / (x1 - x0), 0.0f, 1.0f);
             const Rgba c = Mix(from, to, t);
             const float a = std::clamp(c.a, 0.0f, 1.0f) * 256.0f * cy * overlap(x, x0, x1);
-            Span(y, x, x + 1, PixelBuffer::Pack(c.WithAlpha(0.0f)), static_cast<int>(a + 0.5f),
-                 mode);
+            Span(y, x, x + 1, PixelBuffer::Pack(c.WithAlpha(0.0f)), RoundHalfUp(a), mode);
         }
     }
 }
@@ -459,9 +462,9 @@ void Raster::Blit(const PremulImage& image, int x, int y, ImageTint tint) {
         while (done < b - a) {
             const int n = std::min(kChunk, b - a - done);
             for (int i = 0; i < n; ++i) {
-                const std::uint32_t l = src[2 * (done + i)];
-                m_Chunk[i] =
-                    l * 0x010101u | (static_cast<std::uint32_t>(src[2 * (done + i) + 1]) << 24);
+                const std::uint8_t* pair = src + 2 * static_cast<std::ptrdiff_t>(done + i);
+                const std::uint32_t l = pair[0];
+                m_Chunk[i] = l * 0x010101u | (static_cast<std::uint32_t>(pair[1]) << 24);
             }
             PremulRow(dst + done, m_Chunk, n, m, identity);
             done += n;
@@ -536,10 +539,9 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
                 acc[2] += wts[k] * static_cast<float>((p >> 16) & 0xFF);
                 acc[3] += wts[k] * static_cast<float>(p >> 24);
             }
-            const auto sp = static_cast<std::uint32_t>(acc[0] + 0.5f) |
-                            (static_cast<std::uint32_t>(acc[1] + 0.5f) << 8) |
-                            (static_cast<std::uint32_t>(acc[2] + 0.5f) << 16) |
-                            (static_cast<std::uint32_t>(acc[3] + 0.5f) << 24);
+            auto channel = [](float v) { return static_cast<std::uint32_t>(RoundHalfUp(v)); };
+            const std::uint32_t sp = channel(acc[0]) | (channel(acc[1]) << 8) |
+                                     (channel(acc[2]) << 16) | (channel(acc[3]) << 24);
             if (sp != 0) {
                 row[x] = PremulPixel(row[x], sp, m);
             }

@@ -39,9 +39,20 @@ constexpr Rgba Mix(Rgba x, Rgba y, float t) {
             x.a + (y.a - x.a) * t};
 }
 
+/// Nearest whole number, halves up, for v >= 0 (anything else, NaN included, gives 0).
+/// Adding 0.5 and truncating is off by one just below a half (0.49999997f + 0.5f is 1.0f);
+/// comparing the fraction is exact.
+constexpr int RoundHalfUp(float v) {
+    if (!(v > 0.0f)) {
+        return 0;
+    }
+    const int whole = static_cast<int>(v);
+    return v - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
+}
+
 /// A channel in [0, 1] to a byte, clamped.
 constexpr std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint8_t>(RoundHalfUp(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace engine

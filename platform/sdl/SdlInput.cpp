@@ -9,11 +9,9 @@ KeyCode SdlInput::MapKey(SDL_Keycode key) {
         case SDLK_SPACE:
             return KeyCode::Space;
         case SDLK_ESCAPE:
-            return KeyCode::Escape;
         case SDLK_AC_BACK:
             return KeyCode::Escape;
         case SDLK_RETURN:
-            return KeyCode::Return;
         case SDLK_KP_ENTER:
             return KeyCode::Return;
         case SDLK_BACKSPACE:

@@ -116,7 +116,11 @@ std::vector<std::string> TextRenderer::Lines(std::string_view text, TTF_Font* fo
                     j = para.size();
                 }
                 const std::string word = para.substr(i, j - i);
-                const std::string candidate = line.empty() ? word : line + " " + word;
+                std::string candidate = line;
+                if (!candidate.empty()) {
+                    candidate += ' ';
+                }
+                candidate += word;
                 if (!line.empty() && LineWidth(font, candidate) > wrapWidth) {
                     out.push_back(line);
                     line = word;

@@ -2,6 +2,8 @@
 
 #include "platform/sdl/PremulImage.h"
 
+#include <SDL2/SDL_ttf.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,8 +14,6 @@
 #ifndef DASHFALL_FONT
 #define DASHFALL_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 #endif
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
