@@ -173,6 +173,18 @@ void Bot::Play(InputFeed& feed) {
 
     const bool dashReady = player->m_DashCDCounter >= player->m_DashCoolDown &&
                            engine::Time::RealTimeAsDouble() - m_LastDash >= kSecondsBetweenDashes;
+    // The first run's lessons: go to the marked spot while there is nothing to fight.
+    if (!target && dashReady) {
+        if (engine::GameObject* spot = scene->Find("MovementCheckBox")) {
+            const engine::Vector2 tap = ToScreen(spot->Position().xy());
+            Lift(feed);
+            feed.FingerDown(0, tap.x, tap.y);
+            m_Down = true;
+            m_Finger = tap;
+            m_LastDash = engine::Time::RealTimeAsDouble();
+            return;
+        }
+    }
     if (target && dashReady && (dangerDist > kDangerRadius * 0.5f || targetDist < player->m_DashRange)) {
         // Aim a little past the enemy so the dash passes through it.
         const engine::Vector2 at = target->gameObject().Position().xy();
