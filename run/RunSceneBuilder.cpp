@@ -20,10 +20,10 @@
 #include "run/Player.h"
 #include "run/SlowMotionDeath.h"
 #include "run/SpawnController.h"
-#include "run/Tutorial.h"
 #include "run/prefabs/PlayerPrefab.h"
 #include "run/prefabs/PrefabLibrary.h"
 #include "run/prefabs/RunInterface.h"
+#include "run/prefabs/TutorialPrefab.h"
 #include "run/prefabs/UiKit.h"
 #include "screens/AudioController.h"
 #include "screens/BackgroundAudio.h"
@@ -81,7 +81,6 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
         scene.CreateObject("GameController").AddComponent<GameController>();
         scene.CreateObject("SlowMotion").AddComponent<SlowMotionDeath>();
         SpawnController& spawner = AddWaveSpawner(scene, data.waves);
-        scene.CreateObject("Tutorial").AddComponent<Tutorial>();
 
         engine::GameObject& audioObject = scene.CreateObject("AudioController");
         AudioController& audio = audioObject.AddComponent<AudioController>();
@@ -108,6 +107,8 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
         }
         UIController& ui = BuildRunInterface(scene, data, player, menuSceneIndex, &data.waves);
         BuildLoadingScreen(scene);
+        // After the interface: its first frame shows the HUD, the tutorial's hides it.
+        BuildTutorial(scene, ui.m_HUD);
 
         WireSpawnerInterface(scene, spawner);
 

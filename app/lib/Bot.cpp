@@ -13,6 +13,7 @@
 #include "run/GameController.h"
 #include "run/Player.h"
 #include "run/SpawnController.h"
+#include "run/Tutorial.h"
 #include "screens/RewardedVideoController.h"
 #include "screens/UIController.h"
 #include "toolkit/Admob/AdmobRewardedVideo.h"
@@ -174,7 +175,7 @@ void Bot::Play(InputFeed& feed) {
     const bool dashReady = player->m_DashCDCounter >= player->m_DashCoolDown &&
                            engine::Time::RealTimeAsDouble() - m_LastDash >= kSecondsBetweenDashes;
     // The first run's lessons: go to the marked spot while there is nothing to fight.
-    if (!target && dashReady) {
+    if (!target && dashReady && Tutorial::IsActive() && scene->Find("TapHere")) {
         if (engine::GameObject* spot = scene->Find("MovementCheckBox")) {
             const engine::Vector2 tap = ToScreen(spot->Position().xy());
             Lift(feed);

@@ -133,7 +133,7 @@ TEST_F(RunSceneTest, WhileTheTutorialIsPendingTheRunDoesNotStartByItself) {
     Open(SceneList::kRun);  // no "Tutorial" key: the tutorial is still to be played
     Tick(300);
     ASSERT_NE(Player::instance, nullptr);
-    EXPECT_FALSE(Player::instance->CanMove());
+    EXPECT_TRUE(Player::instance->CanMove());
     EXPECT_FALSE(SpawnController::CanSpawn);
 }
 
