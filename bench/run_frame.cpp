@@ -38,8 +38,8 @@ std::optional<std::string> ReadData(const std::string& rel) {
     return s.str();
 }
 
-constexpr std::array<const char*, 7> kKinds{"Zealot", "Hunter", "BombBat", "Banner", "HyperFire", "MegaSonic",
-                                            "FlyingSaucer"};
+constexpr std::array<const char*, 7> kKinds{"Zealot",    "Hunter",    "BombBat",     "Banner",
+                                            "HyperFire", "MegaSonic", "FlyingSaucer"};
 
 // Keeps the arena full: enemies and bullets that died or hit come back at once.
 void TopUp(engine::Scene& scene, int enemies, int bullets) {
@@ -62,11 +62,13 @@ void TopUp(engine::Scene& scene, int enemies, int bullets) {
     }
     (void)scene;
     for (int i = liveEnemies; i < enemies; ++i) {
-        engine::GameObject* e = GenericObjectPooling::instance->GetPooledObject(kKinds[i % kKinds.size()]);
+        engine::GameObject* e =
+            GenericObjectPooling::instance->GetPooledObject(kKinds[i % kKinds.size()]);
         if (!e) {
             break;
         }
-        e->SetPosition({engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
+        e->SetPosition(
+            {engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
         e->SetActive(true);
     }
     for (int i = liveBullets; i < bullets; ++i) {
@@ -74,7 +76,8 @@ void TopUp(engine::Scene& scene, int enemies, int bullets) {
         if (!b) {
             break;
         }
-        b->SetPosition({engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
+        b->SetPosition(
+            {engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
         b->SetRotation(engine::Quaternion::FromZ(engine::Random::Range(0.0f, 360.0f)));
         b->SetActive(true);
     }
@@ -110,8 +113,10 @@ void BM_RunSceneFrame(benchmark::State& state) {
             }
             // A tap every 20 frames: the dash crosses the crowd.
             if (frame % 20 == 0) {
-                const float x = static_cast<float>(engine::Random::Range(100, engine::Screen::kWidth - 100));
-                const float y = static_cast<float>(engine::Random::Range(300, engine::Screen::kHeight - 300));
+                const float x =
+                    static_cast<float>(engine::Random::Range(100, engine::Screen::kWidth - 100));
+                const float y =
+                    static_cast<float>(engine::Random::Range(300, engine::Screen::kHeight - 300));
                 engine.InputRaw().FingerDown(0, {x, y});
             } else if (frame % 20 == 1) {
                 engine.InputRaw().FingerUp(0, {0.0f, 0.0f});

@@ -23,7 +23,6 @@ struct AbilitiesData;
 struct GunEnemiesData;
 struct HazardsData;
 
-
 struct GameDataLoadResult;
 
 /// Every tuning record of the game's data folder, read once at start-up. The scene

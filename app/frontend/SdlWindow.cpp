@@ -12,7 +12,8 @@
 
 namespace dashfall {
 
-int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::function<void()>& beforeFrame) {
+int RunWindowed(engine::Engine& engine, const WindowOptions& options,
+                const std::function<void()>& beforeFrame) {
     engine::WindowOptions w;
     w.fullscreen = options.fullscreen;
     w.maxFrames = options.maxFrames.value_or(0);
@@ -36,7 +37,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         // Without a device the voices still end on time.
         engine::Mixer::Main().Update(engine::Time::UnscaledDeltaTime());
         // Each boss beaten opens a new stage backdrop.
-        settings.backgroundIndex = SpawnController::instance ? SpawnController::instance->m_CurrentBossIndex : 0;
+        settings.backgroundIndex =
+            SpawnController::instance ? SpawnController::instance->m_CurrentBossIndex : 0;
         beforeFrame();
     };
     beforeFrame();

@@ -2,6 +2,8 @@
 
 namespace dashfall {
 
-const char* AppVersion() { return DASHFALL_VERSION; }
+const char* AppVersion() {
+    return DASHFALL_VERSION;
+}
 
 }  // namespace dashfall

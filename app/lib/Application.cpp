@@ -6,7 +6,6 @@
 #include "app/lib/InputScript.h"
 #include "app/lib/Snapshot.h"
 #include "app/lib/SoakCheck.h"
-#include "run/Player.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
@@ -25,6 +24,7 @@
 #include "platform/services/Services.h"
 #include "platform/time/Time.h"
 #include "run/GameData.h"
+#include "run/Player.h"
 #include "run/SceneList.h"
 #include "run/SpawnController.h"
 
@@ -55,7 +55,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-std::string DataDir(const Options& o) { return o.dataDir.empty() ? std::string(DASHFALL_DATA_DIR) : o.dataDir; }
+std::string DataDir(const Options& o) {
+    return o.dataDir.empty() ? std::string(DASHFALL_DATA_DIR) : o.dataDir;
+}
 
 std::string FormatTicks(std::int64_t ticks) {
     const std::int64_t unixSeconds = (ticks - engine::kUnixEpochTicks) / engine::kTicksPerSecond;
@@ -68,19 +70,21 @@ std::string FormatTicks(std::int64_t ticks) {
 }
 
 int ListReminders(const Options& o) {
-    const std::string path = o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
+    const std::string path =
+        o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
     engine::SqliteStore store(path);
     engine::SystemClock clock(o.clockOffsetDays);
     engine::StoredNotifications reminders(store, clock);
     const std::int64_t now = clock.UtcNowTicks();
     const auto due = reminders.Due(now);
     const auto pending = reminders.Pending(now);
-    std::printf("%zu due, %zu pending (now %s)\n", due.size(), pending.size(), FormatTicks(now).c_str());
+    std::printf("%zu due, %zu pending (now %s)\n", due.size(), pending.size(),
+                FormatTicks(now).c_str());
     for (const auto* list : {&due, &pending}) {
         for (const auto& r : *list) {
-            std::printf("%s  #%d  %s  %s — %s\n", list == &due ? "due    " : "pending", r.notification.id,
-                        FormatTicks(r.dueTicks).c_str(), r.notification.title.c_str(),
-                        r.notification.message.c_str());
+            std::printf("%s  #%d  %s  %s — %s\n", list == &due ? "due    " : "pending",
+                        r.notification.id, FormatTicks(r.dueTicks).c_str(),
+                        r.notification.title.c_str(), r.notification.message.c_str());
         }
     }
     return 0;
@@ -133,7 +137,8 @@ int RunApplication(const Options& o) {
         script = ParseInputScript(o.inputFile, *text);  // throws InputScriptError
     }
     const std::string dataDir = DataDir(o);
-    GameDataLoadResult loaded = GameData::Load([&](const std::string& rel) { return ReadFile(dataDir + "/" + rel); });
+    GameDataLoadResult loaded =
+        GameData::Load([&](const std::string& rel) { return ReadFile(dataDir + "/" + rel); });
     if (!loaded.data) {
         std::fprintf(stderr, "dashfall: %s\n", loaded.error.c_str());
         return 2;
@@ -144,12 +149,15 @@ int RunApplication(const Options& o) {
     engine::Random::InitState(o.seedGiven ? o.seed : DefaultSeed());
 
     // Services.
-    const std::string storePath = o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
+    const std::string storePath =
+        o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
     engine::SqliteStore store(storePath);  // throws StoreLockedError / StoreError
     engine::SystemClock clock(o.clockOffsetDays);
-    engine::FileAnalytics analytics(storePath, o.eventsFile, [] { return static_cast<long long>(engine::Time::FrameCount()); });
+    engine::FileAnalytics analytics(
+        storePath, o.eventsFile, [] { return static_cast<long long>(engine::Time::FrameCount()); });
     std::string adsModeName = o.adsMode.empty() ? (headless ? "ready" : "slow") : o.adsMode;
-    engine::LocalAdvertising ads(*engine::ParseAdMode(adsModeName), adsConfig, o.seedGiven ? o.seed : 1);
+    engine::LocalAdvertising ads(*engine::ParseAdMode(adsModeName), adsConfig,
+                                 o.seedGiven ? o.seed : 1);
     engine::StoredNotifications reminders(store, clock);
     engine::RecordingLinkOpener links;
     engine::Services::Install(&store, &clock, &analytics, &ads, &reminders, &links);
@@ -167,8 +175,9 @@ int RunApplication(const Options& o) {
         if (!o.scene.empty()) {
             first = engine::SceneManager::BuildIndexOf(o.scene);
             if (first < 0) {
-                std::fprintf(stderr, "dashfall: --scene: no scene named '%s' (splash, preload, menu, run)\n",
-                             o.scene.c_str());
+                std::fprintf(
+                    stderr, "dashfall: --scene: no scene named '%s' (splash, preload, menu, run)\n",
+                    o.scene.c_str());
                 return 2;
             }
         }
@@ -202,7 +211,8 @@ int RunApplication(const Options& o) {
                     const std::string broken = check.AfterFrame();
                     if (!broken.empty()) {
                         std::fprintf(stderr, "dashfall: soak: frame %lld: %s\n",
-                                     static_cast<long long>(engine::Time::FrameCount()), broken.c_str());
+                                     static_cast<long long>(engine::Time::FrameCount()),
+                                     broken.c_str());
                         return 3;
                     }
                     if (Player::IsDead || SpawnController::BeatedGame) {
@@ -223,7 +233,8 @@ int RunApplication(const Options& o) {
             exitCode = 2;
         }
         if (!o.screenshotFile.empty() && !WriteScreenshot(engine, o.screenshotFile)) {
-            std::fprintf(stderr, "dashfall: --screenshot: cannot write '%s'\n", o.screenshotFile.c_str());
+            std::fprintf(stderr, "dashfall: --screenshot: cannot write '%s'\n",
+                         o.screenshotFile.c_str());
             exitCode = 2;
         }
     }

@@ -19,8 +19,8 @@
 #include "toolkit/Admob/AdmobRewardedVideo.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace dashfall {
@@ -105,7 +105,8 @@ bool Bot::AnswerScreens(InputFeed& feed) {
             return true;
         }
         const bool ready = videoReady(RewardedVideoWrapper::VideoType::EXTRA_LIFE);
-        const bool pressed = PressIfShown(feed, ready ? "ContinueVideoButton" : "DeclineVideoButton");
+        const bool pressed =
+            PressIfShown(feed, ready ? "ContinueVideoButton" : "DeclineVideoButton");
         if (pressed && ready) {
             m_VideoStarted = engine::Time::RealTimeAsDouble();
         }
@@ -113,7 +114,8 @@ bool Bot::AnswerScreens(InputFeed& feed) {
     }
     if (shown("ContinueDataButton")) {
         const UIController* ui = UIController::instance;
-        const bool affordable = ui && GameController::DataCurrency.Value() >= ui->m_InitialPaidLifeValue;
+        const bool affordable =
+            ui && GameController::DataCurrency.Value() >= ui->m_InitialPaidLifeValue;
         return PressIfShown(feed, affordable ? "ContinueDataButton" : "DeclineDataButton");
     }
     if (shown("PlayAgainButton")) {
@@ -186,7 +188,8 @@ void Bot::Play(InputFeed& feed) {
             return;
         }
     }
-    if (target && dashReady && (dangerDist > kDangerRadius * 0.5f || targetDist < player->m_DashRange)) {
+    if (target && dashReady &&
+        (dangerDist > kDangerRadius * 0.5f || targetDist < player->m_DashRange)) {
         // Aim a little past the enemy so the dash passes through it.
         const engine::Vector2 at = target->gameObject().Position().xy();
         const engine::Vector2 dir = (at - me).Normalized();
@@ -214,9 +217,10 @@ void Bot::Play(InputFeed& feed) {
 }
 
 std::string Bot::Summary() const {
-    return "frames " + std::to_string(engine::Time::FrameCount()) + ", deaths " + std::to_string(m_Runs) +
-           ", best wave " + std::to_string(static_cast<int>(m_BestWave)) + ", dashes " +
-           std::to_string(m_Dashes) + ", Data " + std::to_string(GameController::DataCurrency.Value());
+    return "frames " + std::to_string(engine::Time::FrameCount()) + ", deaths " +
+           std::to_string(m_Runs) + ", best wave " + std::to_string(static_cast<int>(m_BestWave)) +
+           ", dashes " + std::to_string(m_Dashes) + ", Data " +
+           std::to_string(GameController::DataCurrency.Value());
 }
 
 }  // namespace dashfall

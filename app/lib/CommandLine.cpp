@@ -118,7 +118,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.adsMode = value(a);
             if (o.adsMode != "ready" && o.adsMode != "slow" && o.adsMode != "fail" &&
                 o.adsMode != "none" && o.adsMode != "flaky") {
-                throw UsageError("--ads: '" + o.adsMode + "' is not one of ready, slow, fail, none, flaky");
+                throw UsageError("--ads: '" + o.adsMode +
+                                 "' is not one of ready, slow, fail, none, flaky");
             }
         } else if (a == "--clock-offset-days") {
             o.clockOffsetDays = ParseDouble(a, value(a));

@@ -11,7 +11,6 @@ class Engine;
 
 namespace dashfall {
 
-
 struct WindowOptions {
     bool fullscreen = false;
     std::optional<std::int64_t> maxFrames;
@@ -19,7 +18,8 @@ struct WindowOptions {
 
 /// Plays in a window until it is closed; returns the exit code (2 without a display).
 /// beforeFrame runs before every frame (scripted input, the bot, ad timers).
-int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::function<void()>& beforeFrame);
+int RunWindowed(engine::Engine& engine, const WindowOptions& options,
+                const std::function<void()>& beforeFrame);
 
 /// Renders the current scene offscreen and writes it as a PNG.
 bool WriteScreenshot(engine::Engine& engine, const std::string& path);

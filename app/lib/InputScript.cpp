@@ -13,14 +13,22 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<std::pair<const char*, engine::KeyCode>, 17> kKeyNames{{
-    {"space", engine::KeyCode::Space},       {"escape", engine::KeyCode::Escape},
-    {"return", engine::KeyCode::Return},     {"backspace", engine::KeyCode::Backspace},
-    {"left", engine::KeyCode::LeftArrow},    {"right", engine::KeyCode::RightArrow},
-    {"up", engine::KeyCode::UpArrow},        {"down", engine::KeyCode::DownArrow},
-    {"a", engine::KeyCode::A},               {"d", engine::KeyCode::D},
-    {"s", engine::KeyCode::S},               {"w", engine::KeyCode::W},
-    {"p", engine::KeyCode::P},               {"r", engine::KeyCode::R},
-    {"f3", engine::KeyCode::F3},             {"f11", engine::KeyCode::F11},
+    {"space", engine::KeyCode::Space},
+    {"escape", engine::KeyCode::Escape},
+    {"return", engine::KeyCode::Return},
+    {"backspace", engine::KeyCode::Backspace},
+    {"left", engine::KeyCode::LeftArrow},
+    {"right", engine::KeyCode::RightArrow},
+    {"up", engine::KeyCode::UpArrow},
+    {"down", engine::KeyCode::DownArrow},
+    {"a", engine::KeyCode::A},
+    {"d", engine::KeyCode::D},
+    {"s", engine::KeyCode::S},
+    {"w", engine::KeyCode::W},
+    {"p", engine::KeyCode::P},
+    {"r", engine::KeyCode::R},
+    {"f3", engine::KeyCode::F3},
+    {"f11", engine::KeyCode::F11},
     {"f12", engine::KeyCode::F12},
 }};
 
@@ -113,7 +121,8 @@ std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std:
             } else if (p == "ended") {
                 e.phase = engine::TouchPhase::Ended;
             } else {
-                throw InputScriptError(where + "field \"phase\" must be \"began\", \"moved\" or \"ended\"");
+                throw InputScriptError(where +
+                                       "field \"phase\" must be \"began\", \"moved\" or \"ended\"");
             }
             e.x = static_cast<float>(number("x"));
             e.y = static_cast<float>(number("y"));
@@ -201,9 +210,10 @@ void InputFeed::Record(const engine::RawInputEvent& raw) {
         case engine::RawInputEvent::Kind::FingerUp:
             e.kind = InputEvent::Kind::Finger;
             e.finger = raw.fingerId;
-            e.phase = raw.kind == engine::RawInputEvent::Kind::FingerDown ? engine::TouchPhase::Began
-                      : raw.kind == engine::RawInputEvent::Kind::FingerUp ? engine::TouchPhase::Ended
-                                                                          : engine::TouchPhase::Moved;
+            e.phase =
+                raw.kind == engine::RawInputEvent::Kind::FingerDown ? engine::TouchPhase::Began
+                : raw.kind == engine::RawInputEvent::Kind::FingerUp ? engine::TouchPhase::Ended
+                                                                    : engine::TouchPhase::Moved;
             e.x = raw.position.x;
             e.y = raw.position.y;
             break;
@@ -240,7 +250,9 @@ bool InputFeed::OpenRecording(const std::string& path) {
     return m_Record.is_open();
 }
 
-InputFeed::~InputFeed() { m_State.observer = nullptr; }
+InputFeed::~InputFeed() {
+    m_State.observer = nullptr;
+}
 
 void InputFeed::FingerDown(int finger, float x, float y) {
     InputEvent e;

@@ -40,8 +40,8 @@ engine::GameObject& Child(engine::GameObject& parent, const char* name) {
     return parent.scene().CreateObject(name, &parent);
 }
 
-engine::GameObject& LookChild(engine::GameObject& parent, const char* name,
-                              const Look& look, int sortingOrder, bool active) {
+engine::GameObject& LookChild(engine::GameObject& parent, const char* name, const Look& look,
+                              int sortingOrder, bool active) {
     engine::GameObject& object = Child(parent, name);
     ApplyLook(object, look, sortingOrder);
     object.SetActive(active);

@@ -34,7 +34,9 @@ void Camera::OnDestroy() {
     }
 }
 
-float Camera::UnitsPerPixel() const { return 2.0f * orthographicSize / static_cast<float>(Screen::kHeight); }
+float Camera::UnitsPerPixel() const {
+    return 2.0f * orthographicSize / static_cast<float>(Screen::kHeight);
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     return ToWorld(gameObject().Position(), orthographicSize, screen);

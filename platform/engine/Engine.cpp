@@ -23,7 +23,9 @@ Engine::~Engine() {
     s_Current = nullptr;
 }
 
-void Engine::LoadFirstScene(int buildIndex) { SwapScene(buildIndex); }
+void Engine::LoadFirstScene(int buildIndex) {
+    SwapScene(buildIndex);
+}
 
 void Engine::SwapScene(int buildIndex) {
     const auto& list = SceneManager::SceneList();

@@ -25,7 +25,8 @@ void InputState::PressButton(std::string name) {
 
 void InputState::FingerDown(int fingerId, Vector2 screenPos) {
     if (observer) {
-        observer(RawInputEvent{RawInputEvent::Kind::FingerDown, fingerId, screenPos, KeyCode::None, false, {}});
+        observer(RawInputEvent{
+            RawInputEvent::Kind::FingerDown, fingerId, screenPos, KeyCode::None, false, {}});
     }
     Finger* f = FindFinger(fingerId);
     if (!f) {
@@ -50,7 +51,8 @@ void InputState::FingerMove(int fingerId, Vector2 screenPos) {
         return;
     }
     if (observer && f->position != screenPos) {
-        observer(RawInputEvent{RawInputEvent::Kind::FingerMove, fingerId, screenPos, KeyCode::None, false, {}});
+        observer(RawInputEvent{
+            RawInputEvent::Kind::FingerMove, fingerId, screenPos, KeyCode::None, false, {}});
     }
     if (f->position != screenPos) {
         f->moved = true;
@@ -64,7 +66,8 @@ void InputState::FingerUp(int fingerId, Vector2 screenPos) {
         return;
     }
     if (observer) {
-        observer(RawInputEvent{RawInputEvent::Kind::FingerUp, fingerId, screenPos, KeyCode::None, false, {}});
+        observer(RawInputEvent{
+            RawInputEvent::Kind::FingerUp, fingerId, screenPos, KeyCode::None, false, {}});
     }
     f->position = screenPos;
     f->upPending = true;
@@ -113,7 +116,9 @@ void InputState::BeginFrame() {
     m_FrameButtons.swap(m_ButtonPresses);
 }
 
-int Input::TouchCount() { return s_State ? static_cast<int>(s_State->Touches().size()) : 0; }
+int Input::TouchCount() {
+    return s_State ? static_cast<int>(s_State->Touches().size()) : 0;
+}
 
 Touch Input::GetTouch(int index) {
     if (!s_State || index < 0 || index >= TouchCount()) {
@@ -122,8 +127,14 @@ Touch Input::GetTouch(int index) {
     return s_State->Touches()[static_cast<std::size_t>(index)];
 }
 
-Vector2 Input::MousePosition() { return s_State ? s_State->Pointer() : Vector2{}; }
-bool Input::GetKey(KeyCode key) { return s_State && s_State->Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return s_State && s_State->KeyDown(key); }
+Vector2 Input::MousePosition() {
+    return s_State ? s_State->Pointer() : Vector2{};
+}
+bool Input::GetKey(KeyCode key) {
+    return s_State && s_State->Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return s_State && s_State->KeyDown(key);
+}
 
 }  // namespace engine

@@ -73,8 +73,12 @@ public:
     const std::vector<Touch>& Touches() const { return m_Touches; }
     Vector2 Pointer() const { return m_Pointer; }
     bool Key(KeyCode k) const { return m_Keys[static_cast<int>(k)]; }
-    bool KeyDown(KeyCode k) const { return m_Keys[static_cast<int>(k)] && !m_PrevKeys[static_cast<int>(k)]; }
-    bool KeyUp(KeyCode k) const { return !m_Keys[static_cast<int>(k)] && m_PrevKeys[static_cast<int>(k)]; }
+    bool KeyDown(KeyCode k) const {
+        return m_Keys[static_cast<int>(k)] && !m_PrevKeys[static_cast<int>(k)];
+    }
+    bool KeyUp(KeyCode k) const {
+        return !m_Keys[static_cast<int>(k)] && m_PrevKeys[static_cast<int>(k)];
+    }
     /// Button presses of this frame (taken by the interface when it handles them).
     std::vector<std::string>& ButtonPresses() { return m_FrameButtons; }
 

@@ -39,7 +39,9 @@ inline float Dot(const Quaternion& a, const Quaternion& b) {
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 /// Rotations count as equal when |dot| is above 1 - 0.000001.
 bool operator==(const Quaternion& a, const Quaternion& b);
-inline bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+inline bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 /// Angle between two rotations in degrees.
 float Angle(const Quaternion& a, const Quaternion& b);
 

@@ -18,7 +18,9 @@ std::array<FreeBlock*, kClasses>& FreeLists() {
     return lists;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClass - 1) / kClass;
+}
 
 }  // namespace
 
@@ -33,7 +35,7 @@ void* FrameAllocator::Allocate(std::size_t size) {
         head = b->next;
         return b;
     }
-    return ::operator new(c * kClass);
+    return ::operator new(c* kClass);
 }
 
 void FrameAllocator::Free(void* p, std::size_t size) noexcept {

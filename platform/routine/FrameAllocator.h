@@ -20,7 +20,8 @@ struct FramePoolAllocator {
     using value_type = T;
     FramePoolAllocator() = default;
     template <class U>
-    FramePoolAllocator(const FramePoolAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+    FramePoolAllocator(const FramePoolAllocator<U>&) noexcept {
+    }  // NOLINT(google-explicit-constructor)
     T* allocate(std::size_t n) { return static_cast<T*>(FrameAllocator::Allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { FrameAllocator::Free(p, n * sizeof(T)); }
     template <class U>

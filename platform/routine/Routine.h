@@ -21,7 +21,9 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         static void* operator new(std::size_t size) { return FrameAllocator::Allocate(size); }
-        static void operator delete(void* p, std::size_t size) noexcept { FrameAllocator::Free(p, size); }
+        static void operator delete(void* p, std::size_t size) noexcept {
+            FrameAllocator::Free(p, size);
+        }
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -52,7 +54,15 @@ private:
     Handle m_Handle;
 };
 
-enum class WaitKind : std::uint8_t { None, GameSeconds, RealSeconds, NextFrame, FixedStep, Until, RoutineEnd };
+enum class WaitKind : std::uint8_t {
+    None,
+    GameSeconds,
+    RealSeconds,
+    NextFrame,
+    FixedStep,
+    Until,
+    RoutineEnd
+};
 enum class RoutineStatus : std::uint8_t { Waiting, Running, Stopped, Finished, Killed };
 
 /// The scheduler's record of one started routine. Shared by the scheduler and the handles.
@@ -70,7 +80,9 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::uint32_t generation = 0;  // bumped at every new wait, so stale queue entries are skipped
     bool running = false;          // inside resume right now
 
-    bool Ended() const { return status == RoutineStatus::Finished || status == RoutineStatus::Killed; }
+    bool Ended() const {
+        return status == RoutineStatus::Finished || status == RoutineStatus::Killed;
+    }
     ~RoutineState();
 };
 
@@ -82,7 +94,9 @@ public:
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : m_State(std::move(s)) {}
 
     bool Valid() const { return m_State != nullptr; }
-    bool IsRunning() const { return m_State && !m_State->Ended() && m_State->status != RoutineStatus::Stopped; }
+    bool IsRunning() const {
+        return m_State && !m_State->Ended() && m_State->status != RoutineStatus::Stopped;
+    }
     bool IsStopped() const { return m_State && m_State->status == RoutineStatus::Stopped; }
     bool HasEnded() const { return !m_State || m_State->Ended(); }
     /// Stops the routine where it waits; a later start resumes it.

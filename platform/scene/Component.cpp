@@ -8,9 +8,13 @@
 
 namespace engine {
 
-Component::~Component() { KillAllRoutines(); }
+Component::~Component() {
+    KillAllRoutines();
+}
 
-Scene& Component::scene() const { return m_GameObject->scene(); }
+Scene& Component::scene() const {
+    return m_GameObject->scene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) {
@@ -67,7 +71,9 @@ RoutineHandle Component::StartCoroutine(const RoutineHandle& handle) {
     return handle;
 }
 
-void Component::StopCoroutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopCoroutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void Component::StopAllCoroutines() {
     for (auto& s : m_Routines) {

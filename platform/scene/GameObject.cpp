@@ -65,7 +65,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     UpdateActiveInHierarchy(parent ? parent->m_ActiveInHierarchy : true, true);
 }
 
-void GameObject::RemoveChild(GameObject* child) { std::erase(m_Children, child); }
+void GameObject::RemoveChild(GameObject* child) {
+    std::erase(m_Children, child);
+}
 
 GameObject* GameObject::FindChild(const std::string& childName) const {
     for (GameObject* c : m_Children) {

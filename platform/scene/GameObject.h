@@ -66,7 +66,9 @@ public:
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     void Translate(Vector3 delta) { SetPosition(Position() + delta); }
     /// Turns about z by degrees (counter-clockwise).
-    void RotateZ(float degrees) { m_LocalRotation = (m_LocalRotation * Quaternion::FromZ(degrees)).Normalized(); }
+    void RotateZ(float degrees) {
+        m_LocalRotation = (m_LocalRotation * Quaternion::FromZ(degrees)).Normalized();
+    }
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 

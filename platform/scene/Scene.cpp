@@ -7,7 +7,9 @@
 namespace engine {
 
 Scene::Scene(std::string name, int buildIndex)
-    : m_Name(std::move(name)), m_BuildIndex(buildIndex), m_Physics(std::make_unique<PhysicsWorld>()) {}
+    : m_Name(std::move(name)),
+      m_BuildIndex(buildIndex),
+      m_Physics(std::make_unique<PhysicsWorld>()) {}
 
 Scene::~Scene() {
     m_Tearing = true;

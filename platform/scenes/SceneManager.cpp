@@ -12,9 +12,15 @@ constexpr float kHeldProgress = 0.9f;
 
 }  // namespace
 
-void SceneManager::SetSceneList(std::vector<SceneEntry> list) { s_List = std::move(list); }
-const std::vector<SceneEntry>& SceneManager::SceneList() { return s_List; }
-int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(s_List.size()); }
+void SceneManager::SetSceneList(std::vector<SceneEntry> list) {
+    s_List = std::move(list);
+}
+const std::vector<SceneEntry>& SceneManager::SceneList() {
+    return s_List;
+}
+int SceneManager::SceneCountInBuildSettings() {
+    return static_cast<int>(s_List.size());
+}
 
 int SceneManager::BuildIndexOf(const std::string& name) {
     for (std::size_t i = 0; i < s_List.size(); ++i) {
@@ -53,7 +59,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene* SceneManager::ActiveScene() { return s_Active; }
+Scene* SceneManager::ActiveScene() {
+    return s_Active;
+}
 
 void SceneManager::AdvanceLoads() {
     for (Request& r : s_Requests) {
@@ -65,7 +73,8 @@ void SceneManager::AdvanceLoads() {
 
 bool SceneManager::TakeDueLoad(Request& out) {
     for (auto it = s_Requests.begin(); it != s_Requests.end(); ++it) {
-        const bool ready = !it->async || (it->async->progress >= kHeldProgress && it->async->allowSceneActivation);
+        const bool ready =
+            !it->async || (it->async->progress >= kHeldProgress && it->async->allowSceneActivation);
         if (ready) {
             out = *it;
             s_Requests.erase(it);

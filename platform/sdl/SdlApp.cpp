@@ -113,10 +113,13 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     const bool asked = wanted != nullptr && wanted[0] != '\0';
-    if (!asked && driver != nullptr && std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0 &&
-        std::strcmp(driver, "cocoa") != 0 && std::strcmp(driver, "windows") != 0) {
-        std::fprintf(stderr, "dashfall: no display to open a window on (video driver '%s'); run with --headless\n",
-                     driver);
+    if (!asked && driver != nullptr && std::strcmp(driver, "x11") != 0 &&
+        std::strcmp(driver, "wayland") != 0 && std::strcmp(driver, "cocoa") != 0 &&
+        std::strcmp(driver, "windows") != 0) {
+        std::fprintf(
+            stderr,
+            "dashfall: no display to open a window on (video driver '%s'); run with --headless\n",
+            driver);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 2;
     }

@@ -20,7 +20,9 @@ public:
     static double RealTimeAsDouble() { return s_RealTime; }
     /// Interval of the fixed steps, in game seconds.
     static float FixedDeltaTime() { return s_FixedDeltaTime; }
-    static void SetFixedDeltaTime(float dt) { s_FixedDeltaTime = dt > 0.0f ? dt : s_FixedDeltaTime; }
+    static void SetFixedDeltaTime(float dt) {
+        s_FixedDeltaTime = dt > 0.0f ? dt : s_FixedDeltaTime;
+    }
     /// The global time scale; the last writer wins. Negative values count as 0.
     static float TimeScale() { return s_TimeScale; }
     static void SetTimeScale(float scale) { s_TimeScale = scale > 0.0f ? scale : 0.0f; }

@@ -102,7 +102,8 @@ TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScale) {
             rec->StopAllCoroutines();
         } else {
             ASSERT_EQ(log.size(), 1u) << "scale " << c.scale;
-            EXPECT_EQ(log[0], "timed@" + std::to_string(start + c.framesForHalfSecond)) << "scale " << c.scale;
+            EXPECT_EQ(log[0], "timed@" + std::to_string(start + c.framesForHalfSecond))
+                << "scale " << c.scale;
         }
     }
 }
