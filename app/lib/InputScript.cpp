@@ -254,34 +254,24 @@ InputFeed::~InputFeed() {
     m_State.observer = nullptr;
 }
 
+void InputFeed::Finger(engine::TouchPhase phase, int finger, float x, float y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Finger;
+    e.finger = finger;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    Apply(e);
+}
+
 void InputFeed::FingerDown(int finger, float x, float y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Finger;
-    e.finger = finger;
-    e.phase = engine::TouchPhase::Began;
-    e.x = x;
-    e.y = y;
-    Apply(e);
+    Finger(engine::TouchPhase::Began, finger, x, y);
 }
-
 void InputFeed::FingerMove(int finger, float x, float y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Finger;
-    e.finger = finger;
-    e.phase = engine::TouchPhase::Moved;
-    e.x = x;
-    e.y = y;
-    Apply(e);
+    Finger(engine::TouchPhase::Moved, finger, x, y);
 }
-
 void InputFeed::FingerUp(int finger, float x, float y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Finger;
-    e.finger = finger;
-    e.phase = engine::TouchPhase::Ended;
-    e.x = x;
-    e.y = y;
-    Apply(e);
+    Finger(engine::TouchPhase::Ended, finger, x, y);
 }
 
 void InputFeed::Key(engine::KeyCode key, bool down) {

@@ -73,6 +73,7 @@ public:
 
 private:
     void Record(const engine::RawInputEvent& e);
+    void Finger(engine::TouchPhase phase, int finger, float x, float y);
 
     engine::InputState& m_State;
     std::vector<InputEvent> m_Script;
