@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -214,7 +215,7 @@ int DataNode::IntOr(std::string_view key, int fallback) const {
     return Has(key) ? Int(key) : fallback;
 }
 std::string DataNode::StringOr(std::string_view key, std::string fallback) const {
-    return Has(key) ? String(key) : fallback;
+    return Has(key) ? String(key) : std::move(fallback);
 }
 bool DataNode::BoolOr(std::string_view key, bool fallback) const {
     return Has(key) ? Bool(key) : fallback;
