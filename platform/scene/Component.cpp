@@ -22,6 +22,7 @@ void Component::SetEnabled(bool enabled) {
     }
     m_Enabled = enabled;
     if (m_GameObject) {
+        m_GameObject->scene().RefreshLive(*this);
         m_GameObject->scene().SyncOrDefer(*this);
     }
 }

@@ -67,6 +67,7 @@ private:
     bool m_StartQueued = false;
     bool m_Destroyed = false;
     bool m_ObjectActive = false;  // mirrors the object's ActiveInHierarchy
+    std::size_t m_Index = 0;      // place in the scene's update list
     std::vector<std::shared_ptr<RoutineState>> m_Routines;
 };
 

@@ -27,6 +27,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive, bool runHooks) {
     m_ActiveInHierarchy = now;
     for (auto& c : m_Components) {
         c->m_ObjectActive = now;
+        m_Scene->RefreshLive(*c);
     }
     if (!now) {
         // Routines end for good when their object leaves the scene.

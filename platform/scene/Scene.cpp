@@ -25,6 +25,7 @@ Scene::~Scene() {
     }
     m_StartQueue.clear();
     m_Components.clear();
+    m_Live.clear();
     m_Objects.clear();
 }
 
@@ -79,7 +80,9 @@ GameObject* Scene::FindWithTag(const std::string& tag) const {
 
 void Scene::Register(Component& c) {
     c.m_Order = m_NextOrder++;
+    c.m_Index = m_Components.size();
     m_Components.push_back(&c);
+    m_Live.push_back(0);
     ++m_LiveComponentCount;
 }
 
@@ -136,6 +139,7 @@ void Scene::RunStarts() {
         }
         c->m_StartQueued = false;
         c->m_Started = true;
+        RefreshLive(*c);
         c->Start();
     }
     m_StartScratch.clear();
@@ -144,6 +148,9 @@ void Scene::RunStarts() {
 void Scene::RunUpdates() {
     const std::size_t n = m_Components.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (m_Live[i] == 0) {
+            continue;
+        }
         Component* c = m_Components[i];
         if (c->m_Started && c->IsLive()) {
             c->Update();
@@ -165,6 +172,11 @@ void Scene::RunDestroys() {
     }
     std::erase_if(m_StartQueue, [](Component* c) { return c->m_Destroyed; });
     std::erase_if(m_Components, [](Component* c) { return c->m_Destroyed; });
+    m_Live.resize(m_Components.size());
+    for (std::size_t i = 0; i < m_Components.size(); ++i) {
+        m_Components[i]->m_Index = i;
+        RefreshLive(*m_Components[i]);
+    }
     std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& o) { return o->m_Destroyed; });
 }
 
@@ -190,6 +202,7 @@ void Scene::DestroyNow(GameObject& object) {
             }
             c->KillAllRoutines();
             c->m_Destroyed = true;
+            RefreshLive(*c);
             --m_LiveComponentCount;
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ private:
     friend class Component;
 
     void Register(Component& c);
+    /// Keeps the update list's flag of c in line with its started and live state.
+    void RefreshLive(Component& c) {
+        if (c.m_Index < m_Live.size() && m_Components[c.m_Index] == &c) {
+            m_Live[c.m_Index] = c.m_Started && c.IsLive() ? 1 : 0;
+        }
+    }
     /// Brings a component's hooks in line with its object's state.
     void Sync(Component& c);
     void SyncOrDefer(Component& c);
@@ -83,7 +90,10 @@ private:
     std::string m_Name;
     int m_BuildIndex;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
-    std::vector<Component*> m_Components;  // creation order; null where destroyed
+    std::vector<Component*> m_Components;  // creation order
+    // One flag per entry of m_Components: started and live. The frame loop reads these
+    // packed bytes instead of touching every pooled component.
+    std::vector<std::uint8_t> m_Live;
     std::vector<Component*> m_StartQueue;
     std::vector<Component*> m_StartScratch;
     std::vector<Component*> m_Pending;
