@@ -1,6 +1,7 @@
 #include "enemies/HazardsData.h"
 
 #include "platform/data/Json.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,86 +15,12 @@
 namespace dashfall {
 namespace {
 
-std::optional<std::string> ReadSourceFile(const std::string& relativePath) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// A copy of v with the member at the dotted path replaced, or removed without a value.
-/// A number in the path is an index into an array.
-engine::JsonValue Edited(const engine::JsonValue& v, const std::vector<std::string>& path,
-                         std::size_t at, const std::optional<engine::JsonValue>& value) {
-    const std::string& step = path[at];
-    const bool last = at + 1 == path.size();
-    if (v.IsArray()) {
-        const std::size_t index = std::stoul(step);
-        engine::JsonValue out = engine::JsonValue::MakeArray();
-        for (std::size_t i = 0; i < v.Items().size(); ++i) {
-            if (i != index) {
-                out.Push(v.Items()[i]);
-            } else if (!last) {
-                out.Push(Edited(v.Items()[i], path, at + 1, value));
-            } else if (value) {
-                out.Push(*value);
-            }
-        }
-        return out;
-    }
-    engine::JsonValue out = engine::JsonValue::MakeObject();
-    bool found = false;
-    for (const engine::JsonMember& m : v.Members()) {
-        if (m.key != step) {
-            out.Set(m.key, m.value);
-            continue;
-        }
-        found = true;
-        if (!last) {
-            out.Set(m.key, Edited(m.value, path, at + 1, value));
-        } else if (value) {
-            out.Set(m.key, *value);
-        }
-    }
-    if (!found && last && value) {
-        out.Set(step, *value);
-    }
-    return out;
-}
+using testsupport::ReadSourceDataFile;
 
 /// The hazard files of the source tree, with edits.
-class HazardFiles {
+class HazardFiles : public testsupport::EditedDataFiles {
 public:
-    HazardFiles() {
-        for (const std::string& name : HazardsDataFileNames()) {
-            m_Files[name] = ReadSourceFile(name);
-        }
-    }
-    void Set(const std::string& file, const std::string& dotted,
-             std::optional<engine::JsonValue> value) {
-        std::vector<std::string> path;
-        std::stringstream in(dotted);
-        for (std::string step; std::getline(in, step, '.');) {
-            path.push_back(step);
-        }
-        const engine::JsonValue tree = engine::Json::Parse(*m_Files.at(file), file);
-        m_Files[file] = engine::JsonWriter::Write(Edited(tree, path, 0, value));
-    }
-    void SetText(const std::string& file, std::optional<std::string> text) {
-        m_Files[file] = std::move(text);
-    }
-    DataFileReader Reader() const {
-        return [this](const std::string& relativePath) -> std::optional<std::string> {
-            auto it = m_Files.find(relativePath);
-            return it == m_Files.end() ? std::nullopt : it->second;
-        };
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_Files;
+    HazardFiles() : EditedDataFiles(HazardsDataFileNames()) {}
 };
 
 engine::JsonValue Num(double d) {
@@ -104,7 +31,7 @@ engine::JsonValue Str(const char* s) {
 }
 
 TEST(HazardsDataTest, TheShippedFilesLoadWithPlayableValues) {
-    const HazardsData d = LoadHazardsData(ReadSourceFile);
+    const HazardsData d = LoadHazardsData(ReadSourceDataFile);
     EXPECT_GT(d.bombBat.tuning.life, 0.0f);
     EXPECT_GE(d.bombBat.gunAngles.size(), 4u);
     EXPECT_EQ(d.bombBat.look.sprite, "BombBat");

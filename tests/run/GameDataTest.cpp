@@ -6,6 +6,7 @@
 #include "run/AbilitiesData.h"
 #include "run/prefabs/PrefabLibrary.h"
 #include "tests/run/GameScenesFixture.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,103 +18,10 @@
 namespace dashfall::testing {
 namespace {
 
-// One step of a field path: a key of an object or an index of an array.
-struct Step {
-    std::string key;
-    int index = -1;
-};
-
-std::vector<Step> ParsePath(const std::string& path) {
-    std::vector<Step> steps;
-    std::string key;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const char c = path[i];
-        if (c == '.') {
-            if (!key.empty()) {
-                steps.push_back({key, -1});
-            }
-            key.clear();
-        } else if (c == '[') {
-            if (!key.empty()) {
-                steps.push_back({key, -1});
-            }
-            key.clear();
-            const std::size_t close = path.find(']', i);
-            steps.push_back({{}, std::stoi(path.substr(i + 1, close - i - 1))});
-            i = close;
-        } else {
-            key += c;
-        }
-    }
-    if (!key.empty()) {
-        steps.push_back({key, -1});
-    }
-    return steps;
-}
-
-// A copy of v with the value at the path replaced, or removed when replacement is empty.
-engine::JsonValue Edited(const engine::JsonValue& v, const std::vector<Step>& steps, std::size_t at,
-                         const std::optional<engine::JsonValue>& replacement) {
-    const Step& step = steps[at];
-    const bool last = at + 1 == steps.size();
-    if (step.index >= 0) {
-        engine::JsonValue out = engine::JsonValue::MakeArray();
-        for (std::size_t i = 0; i < v.Items().size(); ++i) {
-            if (static_cast<int>(i) != step.index) {
-                out.Push(v.Items()[i]);
-            } else if (!last) {
-                out.Push(Edited(v.Items()[i], steps, at + 1, replacement));
-            } else if (replacement) {
-                out.Push(*replacement);
-            }
-        }
-        return out;
-    }
-    engine::JsonValue out = engine::JsonValue::MakeObject();
-    bool found = false;
-    for (const engine::JsonMember& m : v.Members()) {
-        if (m.key != step.key) {
-            out.Set(m.key, m.value);
-        } else {
-            found = true;
-            if (!last) {
-                out.Set(m.key, Edited(m.value, steps, at + 1, replacement));
-            } else if (replacement) {
-                out.Set(m.key, *replacement);
-            }
-        }
-    }
-    if (!found && last && replacement) {
-        out.Set(step.key, *replacement);
-    }
-    return out;
-}
-
 /// The data files of the source tree, with edits.
-class DataFolder {
+class DataFolder : public testsupport::EditedDataFiles {
 public:
-    DataFolder() {
-        for (const std::string& name : GameData::FileNames()) {
-            m_Files[name] = ReadDataFile(name);
-        }
-    }
-    void Set(const std::string& file, const std::string& path,
-             std::optional<engine::JsonValue> value) {
-        const engine::JsonValue tree = engine::Json::Parse(*m_Files.at(file), file);
-        m_Files[file] = engine::JsonWriter::Write(Edited(tree, ParsePath(path), 0, value));
-    }
-    void Remove(const std::string& file) { m_Files[file].reset(); }
-    void SetText(const std::string& file, std::string text) { m_Files[file] = std::move(text); }
-
-    DataFileReader Reader() const {
-        return [this](const std::string& relativePath) -> std::optional<std::string> {
-            auto it = m_Files.find(relativePath);
-            return it == m_Files.end() ? std::nullopt : it->second;
-        };
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_Files;
+    DataFolder() : EditedDataFiles(GameData::FileNames()) {}
 };
 
 engine::JsonValue Str(const char* s) {

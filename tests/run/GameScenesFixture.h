@@ -30,6 +30,7 @@
 #include "screens/ShieldButton.h"
 #include "screens/SuccessMessage.h"
 #include "screens/UIController.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,7 @@ namespace dashfall::testing {
 
 /// Reads a data file of the source tree's data folder.
 inline std::optional<std::string> ReadDataFile(const std::string& relativePath) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadSourceDataFile(relativePath);
 }
 
 inline void ResetGameStatics() {
