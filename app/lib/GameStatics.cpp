@@ -11,7 +11,7 @@
 
 namespace dashfall {
 
-std::string GameStaticsJson() {
+nlohmann::ordered_json GameStaticsJson() {
     nlohmann::ordered_json j;
     j["DataCurrency"] = GameController::DataCurrency.Value();
     j["IsDead"] = Player::IsDead;
@@ -26,13 +26,13 @@ std::string GameStaticsJson() {
     j["StartFromWaveX"] = SpawnController::StartFromWaveX;
     j["CanCountProgress"] = SpawnController::CanCountProgress;
     j["CurrentRank"] = SpawnController::instance ? SpawnController::instance->CurrentRank() : 0;
-    return j.dump();
+    return j;
 }
 
-std::string PlayerJson() {
+nlohmann::ordered_json PlayerJson() {
     const Player* p = Player::instance;
     if (!p) {
-        return {};
+        return nullptr;
     }
     const engine::Vector3 pos = p->gameObject().Position();
     nlohmann::ordered_json j;
@@ -48,7 +48,7 @@ std::string PlayerJson() {
     j["m_CanWalk"] = p->m_CanWalk;
     j["m_DashCDCounter"] = p->m_DashCDCounter;
     j["m_CurrentHitsToSpecialMove"] = p->m_CurrentHitsToSpecialMove;
-    return j.dump();
+    return j;
 }
 
 }  // namespace dashfall

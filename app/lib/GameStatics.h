@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
+#include <nlohmann/json.hpp>
 
 namespace dashfall {
 
-/// The game's shared static state as a JSON object text, for snapshots.
-std::string GameStaticsJson();
-/// The player's state as a JSON object text, or empty when no player is in the scene.
-std::string PlayerJson();
+/// The game's shared static state, for snapshots.
+nlohmann::ordered_json GameStaticsJson();
+/// The player's state, or null when no player is in the scene.
+nlohmann::ordered_json PlayerJson();
 
 }  // namespace dashfall

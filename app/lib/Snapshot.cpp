@@ -46,10 +46,9 @@ std::string MakeSnapshot(engine::Engine& engine) {
         }
     }
     j["objects"] = std::move(objects);
-    j["statics"] = ordered_json::parse(GameStaticsJson());
-    const std::string player = PlayerJson();
-    if (!player.empty()) {
-        j["player"] = ordered_json::parse(player);
+    j["statics"] = GameStaticsJson();
+    if (ordered_json player = PlayerJson(); !player.is_null()) {
+        j["player"] = std::move(player);
     }
     return j.dump(1);
 }

@@ -28,7 +28,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return m_Enabled && !m_Destroyed && m_GameObject && m_GameObject->ActiveInHierarchy();
+    return m_GameObject && IsLive();
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -12,7 +12,6 @@ Scene::Scene(std::string name, int buildIndex)
       m_Physics(std::make_unique<PhysicsWorld>()) {}
 
 Scene::~Scene() {
-    m_Tearing = true;
     FlushPendingHooks();
     std::vector<GameObject*> roots;
     for (const auto& o : m_Objects) {
@@ -209,9 +208,6 @@ void Scene::DestroyNow(GameObject& object) {
     if (object.m_Parent) {
         object.m_Parent->RemoveChild(&object);
         object.m_Parent = nullptr;
-    }
-    if (m_Tearing) {
-        return;
     }
 }
 

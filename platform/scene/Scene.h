@@ -101,7 +101,6 @@ private:
     std::uint64_t m_NextOrder = 0;
     std::size_t m_LiveComponentCount = 0;
     int m_Deferring = 0;
-    bool m_Tearing = false;
     RoutineScheduler m_Routines;
     std::unique_ptr<PhysicsWorld> m_Physics;
 };
