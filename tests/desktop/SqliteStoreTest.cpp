@@ -145,6 +145,24 @@ TEST_F(SqliteStoreTest, HandEditedRowsAreReadSafely) {
     EXPECT_TRUE(store->MovedAsidePath().empty());
 }
 
+TEST_F(SqliteStoreTest, AFailedWriteIsCountedLoggedOnceWithItsKeyAndStillReadsBack) {
+    Open(path)->SetInt("seed", 1);
+    // Another program makes every write of the store fail.
+    RawSql(path,
+           "CREATE TRIGGER refuse_insert BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, "
+           "'refused'); END;"
+           "CREATE TRIGGER refuse_update BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, "
+           "'refused'); END;");
+    auto store = Open(path);
+    ASSERT_EQ(store->FailedWrites(), 0);
+    messages.clear();
+    store->SetInt("DataCurrency", 250);
+    EXPECT_EQ(store->FailedWrites(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("DataCurrency"), std::string::npos) << messages[0];
+    EXPECT_EQ(store->GetInt("DataCurrency", -1), 250) << "the session keeps the value";
+}
+
 // Files that are not a readable store: each is moved aside whole, never written over.
 struct UnreadableCase {
     const char* name;

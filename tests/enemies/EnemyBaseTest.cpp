@@ -223,6 +223,23 @@ TEST_F(EnemyBaseTest, ASecondHitInTheSameFrameKillsNothingButKeepsItsDamage) {
     EXPECT_EQ(GameController::DataCurrency, 14);
 }
 
+TEST_F(EnemyBaseTest, TwoLethalHitsInOneStepPayOnce) {
+    for (const float second : {10.0f, 1000.0f}) {
+        SCOPED_TRACE(second);
+        TearDown();
+        SetUp();
+        player.SetCurrentCombo(0);
+        BuildStandardPool();
+        TestEnemy& enemy = Spawn();
+        enemy.TakeDamage(10.0f);
+        enemy.TakeDamage(second);  // as lethal as the first, from another source
+        EXPECT_EQ(GameController::DataCurrency, 7);
+        EXPECT_EQ(SpawnController::EnemiesOnScreen, 0);
+        EXPECT_EQ(SpawnController::EnemiesDefeated, 1);
+        EXPECT_EQ(player.CurrentCombo(), 1);
+    }
+}
+
 TEST_F(EnemyBaseTest, DeathPutsTheFireOut) {
     BuildStandardPool();
     TestEnemy& enemy = Spawn();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -729,6 +730,30 @@ TEST_F(PlayerVitalityTest, HitWhileInvulnerableChangesNothing) {
     EXPECT_FALSE(animator->GetBool("Invulnerable"));
     player->TakeDamage(1.0f);
     EXPECT_EQ(player->Life(), 1.0f);
+}
+
+TEST_F(PlayerVitalityTest, TheProtectionAfterAHitLastsItsTimeInGameTime) {
+    // Hits slow time down: protection counted in real time would end early.
+    for (const float scale : {1.0f, 0.5f, 0.2f}) {
+        SCOPED_TRACE(scale);
+        TearDown();
+        SetUp();
+        Ready();
+        engine::Time::SetTimeScale(scale);
+        player->TakeDamage(1.0f);
+        ASSERT_FLOAT_EQ(engine::Time::TimeScale(), scale);
+        const int framesToEnd =
+            static_cast<int>(std::lround(player->m_InvulnerabilityTime * 60.0f / scale));
+        Tick(framesToEnd - 2);
+        EXPECT_FALSE(player->m_CanTakeDamage) << "two frames before its end";
+        player->TakeDamage(1.0f);
+        EXPECT_EQ(player->Life(), 2.0f);
+        Tick(4);
+        EXPECT_TRUE(player->m_CanTakeDamage) << "two frames after its end";
+        player->TakeDamage(1.0f);
+        EXPECT_EQ(player->Life(), 1.0f);
+        engine::Time::SetTimeScale(1.0f);
+    }
 }
 
 TEST_F(PlayerVitalityTest, ShieldAbsorbsALethalHitAndClearsItsKey) {

@@ -130,6 +130,8 @@ TEST_F(SaveKeysTest, FlagsTestForOneOrForNonZeroAsTheirReadersDo) {
         EXPECT_EQ(SaveKeys::SparkIsOn.EqualsOne(), r.equalsOne) << r.stored;
         EXPECT_EQ(SaveKeys::SparkIsOn.NonZero(), r.nonZero) << r.stored;
         EXPECT_EQ(SaveKeys::SparkIsOn.IsOn(), r.equalsOne) << "upgrade details test for 1";
+        EXPECT_EQ(Talbrook::PlayerPrefsExtensions::GetBool("SparkIsOn"), r.equalsOne)
+            << "the toolkit's bool reads only 1 as true";
         store.SetInt("Music", r.stored);
         EXPECT_EQ(SaveKeys::Music.IsOn(), r.nonZero) << "music is on unless 0";
         store.SetInt("MilestoneLockFirstCheckPoint", r.stored);

@@ -8,6 +8,7 @@
 #include "platform/audio/ClipNames.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Localization.h"
+#include "run/Player.h"
 #include "run/SpawnController.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,43 @@ TEST_F(WaveSpawnerSetupTest, TheSpawnerTakesTheDataAndTheRankNamesTheirTexts) {
     for (const WaveData::Rank& r : data.ranks) {
         EXPECT_EQ(engine::Localization::Get(r.name), r.text.at("en"));
     }
+}
+
+TEST_F(WaveSpawnerSetupTest, TheShippedRanksAreReachedExactlyAtTheirThresholds) {
+    const WaveData& data = Shipped();
+    const std::vector<std::int32_t> thresholds = data.HitsToRank();
+    ASSERT_GE(thresholds.size(), 2u);
+    Player combo;  // only its combo is read
+    Player::instance = &combo;
+    SpawnController* spawner = nullptr;
+    scene().Build([&] { spawner = &AddWaveSpawner(scene(), data); });
+    Tick();
+
+    // A combo at a threshold earns the rank above it, one below it does not; the rank
+    // before the last threshold is the top one.
+    const std::int32_t top = static_cast<std::int32_t>(thresholds.size()) - 1;
+    struct Row {
+        std::int32_t combo;
+        std::int32_t rank;
+    };
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < thresholds.size(); ++i) {
+        const std::int32_t at = static_cast<std::int32_t>(i);
+        rows.push_back({thresholds[i] - 1, std::min(at, top)});
+        rows.push_back({thresholds[i], std::min(at + 1, top)});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE("combo " + std::to_string(r.combo));
+        combo.SetCurrentCombo(r.combo);
+        // One rank at most is gained per frame.
+        for (std::int32_t frame = 0; frame <= top; ++frame) {
+            const std::int32_t before = spawner->CurrentRank();
+            Tick();
+            ASSERT_LE(spawner->CurrentRank() - before, 1);
+        }
+        EXPECT_EQ(spawner->CurrentRank(), r.rank);
+    }
+    Player::instance = nullptr;
 }
 
 TEST_F(WaveSpawnerSetupTest, RanksBeyondTheSoundsReuseTheLastSound) {

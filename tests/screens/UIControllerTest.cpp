@@ -317,6 +317,8 @@ struct MachineCase {
     /// little for the first continue).
     float balanceInPrices;
     std::vector<Step> steps;
+    /// Data added to that balance, for the cases at the price's edge.
+    std::int32_t extra = 0;
 };
 
 TEST_F(UIControllerTest, TheEndOfRunFollowsTheOffersAndTheAnswers) {
@@ -358,11 +360,15 @@ TEST_F(UIControllerTest, TheEndOfRunFollowsTheOffersAndTheAnswers) {
         {"the waves run out behind an open offer",
          10.0f,
          {{Act::Die, true, RunEnd::VideoOffer, false}, {Act::Win, true, RunEnd::Final, true}}},
+        {"one Data short of the price", 1.0f, {{Act::Die, false, RunEnd::Final, true}}, -1},
+        {"exactly the price", 1.0f, {{Act::Die, false, RunEnd::DataOffer, true}}},
+        {"one Data over the price", 1.0f, {{Act::Die, false, RunEnd::DataOffer, true}}, 1},
     };
     for (const MachineCase& c : cases) {
         SCOPED_TRACE(c.name);
         StartRun();
-        GameController::DataCurrency = static_cast<std::int32_t>(c.balanceInPrices * Price());
+        GameController::DataCurrency =
+            static_cast<std::int32_t>(c.balanceInPrices * Price()) + c.extra;
         std::size_t continues = 0;
         bool dead = false;
         for (std::size_t i = 0; i < c.steps.size(); ++i) {

@@ -331,6 +331,28 @@ TEST_F(AdmobRewardedVideoTest, EveryShownVideoPaysOnceWhateverTheSdkRepeats) {
     EXPECT_EQ(sceneRewards, rewards);
 }
 
+TEST_F(AdmobRewardedVideoTest, ASecondShowBeforeTheFirstRewardWasPaidPaysBoth) {
+    Placement& video = Loaded();
+    int rewards = 0;
+    video.OnAdRewarded.Add(this, [&] { ++rewards; });
+    video.Show();
+    Offline().SimulateOpening();
+    Offline().SimulateRewarded();
+    Offline().SimulateClosed();
+    Offline().SimulateLoaded();
+    ASSERT_TRUE(video.IsReady());
+    video.Show();  // before the game loop has taken the first reward
+    Offline().SimulateOpening();
+    Tick();
+    EXPECT_EQ(rewards, 1);
+    Offline().SimulateRewarded();
+    Tick();
+    EXPECT_EQ(rewards, 2);
+    Offline().SimulateClosed();
+    Tick(3);
+    EXPECT_EQ(rewards, 2);
+}
+
 TEST_F(AdmobRewardedVideoTest, ARewardPaysOnlyThePlacementThatShowedTheVideo) {
     AddInitializer();
     Placement& a = AddPlacement("a");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 using namespace engine;
 
@@ -57,4 +59,22 @@ TEST(RandomTest, SameSeedSameSequence) {
     Random::InitState(7);
     EXPECT_EQ(Random::NextU32(), a);
     EXPECT_EQ(Random::NextU32(), b);
+}
+
+TEST(RandomTest, EachSeedHasItsOwnSequence) {
+    const auto draws = [](std::uint64_t seed) {
+        Random::InitState(seed);
+        std::vector<std::uint32_t> out;
+        for (int i = 0; i < 8; ++i) {
+            out.push_back(Random::NextU32());
+        }
+        return out;
+    };
+    const std::vector<std::uint64_t> seeds = {0, 1, 2, 7, 8, 1000, 4294967296u};
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        EXPECT_EQ(draws(seeds[i]), draws(seeds[i])) << "seed " << seeds[i];
+        for (std::size_t j = i + 1; j < seeds.size(); ++j) {
+            EXPECT_NE(draws(seeds[i]), draws(seeds[j])) << seeds[i] << " and " << seeds[j];
+        }
+    }
 }

@@ -50,6 +50,21 @@ struct Recorder : Component {
         co_await StartCoroutine(Child());
         Say("parent-after");
     }
+    // Ends itself in its second step, by stopping its handle or switching off its object.
+    RoutineHandle self;
+    Routine EndsItself(bool deactivate) {
+        for (int step = 0;; ++step) {
+            Say("step" + std::to_string(step));
+            if (step == 1) {
+                if (deactivate) {
+                    gameObject().SetActive(false);
+                } else {
+                    StopCoroutine(self);
+                }
+            }
+            co_await NextFrame();
+        }
+    }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -153,6 +168,22 @@ TEST_F(RoutineTest, DeactivationEndsRoutinesForGood) {
     rec->StartCoroutine(h);
     Frames(3);
     EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(RoutineTest, ARoutineThatEndsItselfInOneOfItsStepsNeverRunsAgain) {
+    for (const bool deactivate : {false, true}) {
+        SCOPED_TRACE(deactivate ? "switches its object off" : "stops its own handle");
+        log.clear();
+        rec->gameObject().SetActive(true);
+        Frames(1);
+        const std::int64_t start = Time::FrameCount();
+        rec->self = rec->StartCoroutine(rec->EndsItself(deactivate));
+        Frames(5);
+        rec->gameObject().SetActive(true);
+        Frames(3);
+        EXPECT_EQ(log, (std::vector<std::string>{"step0@" + std::to_string(start),
+                                                 "step1@" + std::to_string(start + 1)}));
+    }
 }
 
 TEST_F(RoutineTest, DisablingTheComponentKeepsRoutines) {
