@@ -187,7 +187,8 @@ int RunApplication(const Options& o) {
             std::fprintf(stderr, "dashfall: --record: cannot write '%s'\n", o.recordFile.c_str());
             return 2;
         }
-        Bot bot;
+        // The bot draws from its own stream, so its skill never shifts the game's draws.
+        Bot bot(BotSkill::For(o.botLevel), o.seedGiven ? o.seed : 1);
         engine.LoadFirstScene(first);
 
         auto beforeFrame = [&] {

@@ -30,8 +30,6 @@ namespace {
 constexpr std::int64_t kFramesBetweenPresses = 45;
 // World units: bullets nearer than this are dodged.
 constexpr float kDangerRadius = 2.2f;
-// A person needs a moment between two taps; the bot takes as long.
-constexpr double kSecondsBetweenDashes = 0.45;
 // Real seconds a shown video is given to play and pay before the bot moves on.
 constexpr double kSecondsToWatch = 12.0;
 // Real seconds spent reading the final screen before answering it.
@@ -47,10 +45,24 @@ engine::Vector2 ToScreen(engine::Vector2 world) {
 
 }  // namespace
 
+Bot::Bot(BotSkill skill, std::uint64_t seed) : m_Skill(skill), m_Random(seed) {}
+
 void Bot::Lift(InputFeed& feed) {
     if (m_Down) {
         feed.FingerUp(0, m_Finger.x, m_Finger.y);
         m_Down = false;
+    }
+}
+
+void Bot::Tap(InputFeed& feed, engine::Vector2 screenPoint) {
+    Lift(feed);
+    feed.FingerDown(0, screenPoint.x, screenPoint.y);
+    m_Down = true;
+    m_Finger = screenPoint;
+    m_LastDash = engine::Time::RealTimeAsDouble();
+    // Now and then a person leaves the finger where it is for a moment.
+    if (m_Skill.lingerChance > 0.0f && m_Random.Uniform() < m_Skill.lingerChance) {
+        m_LingerUntil = m_LastDash + m_Skill.lingerSeconds;
     }
 }
 
@@ -83,6 +95,7 @@ void Bot::Think(InputFeed& feed) {
     }
     m_WasDead = Player::IsDead;
     m_BestWave = std::max(m_BestWave, SpawnController::CurrentWave + 1.0f);
+    Measure();
 
     if (AnswerScreens(feed)) {
         return;
@@ -90,8 +103,41 @@ void Bot::Think(InputFeed& feed) {
     Play(feed);
 }
 
-bool Bot::AnswerScreens(InputFeed& feed) {
-    // A keen player: watches a video for a continue, pays Data while the balance lasts,
+void Bot::Measure() {
+    BotFirstRun& r = m_FirstRun;
+    if (r.ended || !Player::instance || !SpawnController::instance) {
+        return;
+    }
+    if (m_PlayStarted < 0.0) {
+        m_PlayStarted = engine::Time::GameTimeAsDouble();
+        m_DataAtStart = GameController::DataCurrency.Value();
+    }
+    const float wave = SpawnController::CurrentWave + 1.0f;
+    if (Player::IsDead && r.firstLifeWave == 0.0f) {
+        r.firstLifeWave = wave;
+    }
+    engine::Scene* scene = engine::SceneManager::ActiveScene();
+    if (scene && scene->Find("PlayAgainButton")) {
+        r.ended = true;
+        r.won = SpawnController::BeatedGame;
+        r.seconds = engine::Time::GameTimeAsDouble() - m_PlayStarted;
+        r.data = GameController::DataCurrency.Value() - m_DataAtStart;
+        if (r.firstLifeWave == 0.0f) {
+            r.firstLifeWave = wave;
+        }
+        return;
+    }
+    const int onScreen = SpawnController::EnemiesOnScreen;
+    // The average counts the frames of play from the first enemy on.
+    if (!Player::IsDead && (onScreen > 0 || r.enemyFrames > 0.0)) {
+        r.enemyFrames += 1.0;
+        r.enemySum += std::max(onScreen, 0);
+        r.enemyPeak = std::max(r.enemyPeak, onScreen);
+    }
+}
+
+bool Bot::AnswerScreens(InputFeed& feed) {  // A keen player: watches a video for a continue, pays
+                                            // Data while the balance lasts,
     // doubles the Data when a video is there, and plays again.
     auto videoReady = [](RewardedVideoWrapper::VideoType type) {
         const auto* video = RewardedVideoController::GetRewardedVideo(type);
@@ -143,6 +189,21 @@ bool Bot::AnswerScreens(InputFeed& feed) {
     return PressIfShown(feed, "PlayButton");
 }
 
+engine::Vector2 Bot::AimAt(engine::Vector2 me, const EnemyBase& target) {
+    // Aim a little past the enemy so the dash passes through it.
+    const engine::Vector2 at = target.gameObject().Position().xy();
+    const engine::Vector2 dir = (at - me).Normalized();
+    engine::Vector2 aim = at + dir * 0.6f;
+    if (m_Skill.aimSpreadPerUnit > 0.0f) {
+        // A person's aim is worse the farther the target.
+        const auto spread =
+            static_cast<double>(m_Skill.aimSpreadPerUnit * engine::Distance(at, me));
+        aim.x += static_cast<float>(m_Random.Gaussian() * spread);
+        aim.y += static_cast<float>(m_Random.Gaussian() * spread);
+    }
+    return aim;
+}
+
 void Bot::Play(InputFeed& feed) {
     Player* player = Player::instance;
     engine::Scene* scene = engine::SceneManager::ActiveScene();
@@ -150,13 +211,18 @@ void Bot::Play(InputFeed& feed) {
         Lift(feed);
         return;
     }
+    const double now = engine::Time::RealTimeAsDouble();
     const engine::Vector2 me = player->gameObject().Position().xy();
 
-    // The nearest enemy and the nearest bullet that can hurt.
+    // The nearest enemy and the nearest bullet that can hurt, among those the bot has
+    // had in view for its reaction time.
+    const double reaction = m_Skill.reactionSeconds;
+    const double bulletReaction = m_Skill.dodgesOnlySeenBullets ? reaction : 0.0;
     const EnemyBase* target = nullptr;
     float targetDist = std::numeric_limits<float>::max();
     engine::Vector2 danger;
     float dangerDist = std::numeric_limits<float>::max();
+    m_Sight.BeginLook(now);
     for (const auto& o : scene->Objects()) {
         if (!o->ActiveInHierarchy()) {
             continue;
@@ -164,45 +230,47 @@ void Bot::Play(InputFeed& feed) {
         const engine::Vector2 p = o->Position().xy();
         const float d = engine::Distance(p, me);
         if (const auto* e = o->GetComponent<EnemyBase>(); e && e->IsActiveAndEnabled()) {
-            if (d < targetDist) {
+            if (m_Sight.See(o.get()) >= reaction && d < targetDist) {
                 targetDist = d;
                 target = e;
             }
-        } else if (o->GetComponent<BulletBase>() && d < dangerDist) {
-            dangerDist = d;
-            danger = p;
+        } else if (o->GetComponent<BulletBase>()) {
+            if (m_Sight.See(o.get()) >= bulletReaction && d < dangerDist) {
+                dangerDist = d;
+                danger = p;
+            }
         }
+    }
+    m_Sight.EndLook();
+
+    // A bullet coming near is dodged once the bot has reacted to it.
+    if (dangerDist >= kDangerRadius) {
+        m_DangerSince = -1.0;
+    } else if (m_DangerSince < 0.0) {
+        m_DangerSince = now;
+    }
+    const bool dodging = dangerDist < kDangerRadius &&
+                         (m_Skill.dodgesOnlySeenBullets || now - m_DangerSince >= reaction);
+    if (now < m_LingerUntil) {
+        return;
     }
 
     const bool dashReady = player->m_DashCDCounter >= player->m_DashCoolDown &&
-                           engine::Time::RealTimeAsDouble() - m_LastDash >= kSecondsBetweenDashes;
+                           now - m_LastDash >= m_Skill.secondsBetweenTaps;
     // The first run's lessons: go to the marked spot while there is nothing to fight.
     if (!target && dashReady && Tutorial::IsActive() && scene->Find("TapHere")) {
         if (engine::GameObject* spot = scene->Find("MovementCheckBox")) {
-            const engine::Vector2 tap = ToScreen(spot->Position().xy());
-            Lift(feed);
-            feed.FingerDown(0, tap.x, tap.y);
-            m_Down = true;
-            m_Finger = tap;
-            m_LastDash = engine::Time::RealTimeAsDouble();
+            Tap(feed, ToScreen(spot->Position().xy()));
             return;
         }
     }
     if (target && dashReady &&
         (dangerDist > kDangerRadius * 0.5f || targetDist < player->m_DashRange)) {
-        // Aim a little past the enemy so the dash passes through it.
-        const engine::Vector2 at = target->gameObject().Position().xy();
-        const engine::Vector2 dir = (at - me).Normalized();
-        const engine::Vector2 tap = ToScreen(at + dir * 0.6f);
-        Lift(feed);
-        feed.FingerDown(0, tap.x, tap.y);
-        m_Down = true;
-        m_Finger = tap;
+        Tap(feed, ToScreen(AimAt(me, *target)));
         ++m_Dashes;
-        m_LastDash = engine::Time::RealTimeAsDouble();
         return;
     }
-    if (m_Down && dangerDist < kDangerRadius) {
+    if (m_Down && dodging) {
         // Walk away from the bullet, keeping to the arena.
         engine::Vector2 away = (me - danger).Normalized();
         if (away.SqrMagnitude() == 0.0f) {
@@ -217,10 +285,22 @@ void Bot::Play(InputFeed& feed) {
 }
 
 std::string Bot::Summary() const {
+    const BotFirstRun& r = m_FirstRun;
+    const double seconds = r.ended || m_PlayStarted < 0.0
+                               ? r.seconds
+                               : engine::Time::GameTimeAsDouble() - m_PlayStarted;
+    char first[160];
+    std::snprintf(first, sizeof first,
+                  "; %s: first life wave %d, first run %.1f s %s, enemies avg %.2f peak %d, run "
+                  "Data %lld",
+                  BotLevelName(m_Skill.level), static_cast<int>(r.firstLifeWave), seconds,
+                  !r.ended ? "open" : (r.won ? "won" : "lost"),
+                  r.enemyFrames > 0.0 ? r.enemySum / r.enemyFrames : 0.0, r.enemyPeak,
+                  static_cast<long long>(r.data));
     return "frames " + std::to_string(engine::Time::FrameCount()) + ", deaths " +
            std::to_string(m_Runs) + ", best wave " + std::to_string(static_cast<int>(m_BestWave)) +
            ", dashes " + std::to_string(m_Dashes) + ", Data " +
-           std::to_string(GameController::DataCurrency.Value());
+           std::to_string(GameController::DataCurrency.Value()) + first;
 }
 
 }  // namespace dashfall

@@ -85,6 +85,14 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--bot") {
+            const std::string level = value(a);
+            const auto parsed = BotLevelFromName(level);
+            if (!parsed) {
+                throw UsageError("--bot: '" + level + "' is not one of novice, casual, expert");
+            }
+            o.autoplay = true;
+            o.botLevel = *parsed;
         } else if (a == "--dt") {
             o.dt = ParseDouble(a, value(a));
             if (o.dt <= 0.0 || o.dt > 1.0) {
@@ -142,6 +150,8 @@ std::string UsageText() {
   --headless              no window and no audio; frames as fast as possible
   --fullscreen            start in full screen (F11 toggles)
   --autoplay              the bot plays, through the same touch input as a person
+  --bot LEVEL             the bot plays at this skill: novice, casual or expert
+                          (--autoplay alone is expert)
   --dt SECONDS            frame delta of headless runs (default 1/60)
   --frames N              stop after N frames
   --seed N                seed every random draw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/lib/BotSkill.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +28,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool autoplay = false;
+    BotLevel botLevel = BotLevel::Expert;
     double dt = 1.0 / 60.0;
     std::optional<std::int64_t> frames;
     std::uint64_t seed = 0;

@@ -46,6 +46,18 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.clockOffsetDays, -3.5);
 }
 
+TEST(CommandLineTest, BotLevelsStartTheBotAndBareAutoplayIsTheExpert) {
+    EXPECT_EQ(ParseCommandLine({"--autoplay"}).botLevel, BotLevel::Expert);
+    EXPECT_FALSE(ParseCommandLine({}).autoplay);
+    for (const auto& [name, level] :
+         {std::pair{"novice", BotLevel::Novice}, std::pair{"casual", BotLevel::Casual},
+          std::pair{"expert", BotLevel::Expert}}) {
+        const Options o = ParseCommandLine({"--bot", name});
+        EXPECT_TRUE(o.autoplay) << name;
+        EXPECT_EQ(o.botLevel, level) << name;
+    }
+}
+
 TEST(CommandLineTest, BadOptionsNameTheOption) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--frames"}, "--frames"},
@@ -58,6 +70,8 @@ TEST(CommandLineTest, BadOptionsNameTheOption) {
         {{"--set", "Key=double:1"}, "--set Key"},
         {{"--set", "Key=int:99999999999"}, "--set Key"},
         {{"--ads", "sometimes"}, "--ads"},
+        {{"--bot", "pro"}, "--bot"},
+        {{"--bot"}, "--bot"},
         {{"--bogus"}, "--bogus"},
     };
     for (const auto& [args, named] : cases) {
