@@ -11,10 +11,13 @@
 #include "platform/camera/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/services/Services.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UIRect.h"
 #include "platform/web/ConsoleAnalytics.h"
 #include "platform/web/WebBridge.h"
 #include "platform/web/WebClock.h"
@@ -70,8 +73,8 @@ struct WebGame {
     bool autoplay = false;
     bool draw = true;
     bool awake = false;
-    engine::Letterbox box = engine::Letterbox::Fit(1, 1, engine::Screen::kWidth,
-                                                   engine::Screen::kHeight);
+    engine::Letterbox box =
+        engine::Letterbox::Fit(1, 1, engine::Screen::kWidth, engine::Screen::kHeight);
     engine::WebRenderer renderer;
     std::string dump;
     std::vector<float> mix;
@@ -118,8 +121,9 @@ EMSCRIPTEN_KEEPALIVE int df_boot(const char* optionsJson) {
         engine::WebBridge::Warn(std::string("dashfall: input script: ") + e.what());
         return 2;
     }
-    dashfall::GameDataLoadResult loaded = dashfall::GameData::Load(
-        [](const std::string& rel) { return ReadFile(std::string(DASHFALL_DATA_DIR) + "/" + rel); });
+    dashfall::GameDataLoadResult loaded = dashfall::GameData::Load([](const std::string& rel) {
+        return ReadFile(std::string(DASHFALL_DATA_DIR) + "/" + rel);
+    });
     if (!loaded.data) {
         engine::WebBridge::Warn("dashfall: " + loaded.error);
         return 2;
@@ -176,8 +180,9 @@ EMSCRIPTEN_KEEPALIVE void df_frame(double dt) {
     engine::Mixer::Main().Update(dt);
     if (g.draw) {
         engine::RenderSettings settings;
-        settings.backgroundIndex =
-            dashfall::SpawnController::instance ? dashfall::SpawnController::instance->m_CurrentBossIndex : 0;
+        settings.backgroundIndex = dashfall::SpawnController::instance
+                                       ? dashfall::SpawnController::instance->m_CurrentBossIndex
+                                       : 0;
         g.renderer.Render(g.engine->ActiveScene(), settings);
     }
     const bool awake = InRun();
@@ -202,8 +207,7 @@ EMSCRIPTEN_KEEPALIVE void df_pointer(int phase, int finger, double x, double y) 
     if (!g_Game) {
         return;
     }
-    const engine::Vector2 p =
-        g_Game->box.ToLogical({static_cast<float>(x), static_cast<float>(y)});
+    const engine::Vector2 p = g_Game->box.ToLogical({static_cast<float>(x), static_cast<float>(y)});
     switch (phase) {
         case 0:
             g_Game->feed->FingerDown(finger, p.x, p.y);
@@ -252,6 +256,26 @@ EMSCRIPTEN_KEEPALIVE const char* df_dump() {
     }
     g_Game->dump = dashfall::MakeSnapshot(*g_Game->engine);
     return g_Game->dump.c_str();
+}
+
+/// Where a named interface element is shown, in device pixels of the drawing area:
+/// left, top, width, height into out[4]. Returns 0 when no active element has that name.
+EMSCRIPTEN_KEEPALIVE int df_element_rect(const char* name, float* out) {
+    engine::Scene* scene = g_Game && g_Game->engine ? g_Game->engine->ActiveScene() : nullptr;
+    engine::GameObject* go = scene && name ? scene->Find(name) : nullptr;
+    const engine::UIRect* rect = go ? go->GetComponent<engine::UIRect>() : nullptr;
+    if (!rect || !go->ActiveInHierarchy()) {
+        return 0;
+    }
+    const engine::Rect r = rect->ScreenRect();
+    const engine::Letterbox& box = g_Game->box;
+    const engine::Vector2 topLeft = box.ToWindow({r.x, r.y + r.height});
+    const engine::Vector2 bottomRight = box.ToWindow({r.x + r.width, r.y});
+    out[0] = topLeft.x;
+    out[1] = topLeft.y;
+    out[2] = bottomRight.x - topLeft.x;
+    out[3] = bottomRight.y - topLeft.y;
+    return 1;
 }
 
 /// Mixes the next frames of stereo sound; returns interleaved floats (left, right).

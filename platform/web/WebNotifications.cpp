@@ -5,8 +5,7 @@
 namespace engine {
 
 void WebNotifications::Schedule(const LocalNotification& n) {
-    WebBridge::ScheduleReminder(n.id, static_cast<double>(n.delayMilliseconds), n.title,
-                                n.message);
+    WebBridge::ScheduleReminder(n.id, static_cast<double>(n.delayMilliseconds), n.title, n.message);
 }
 
 }  // namespace engine

@@ -172,8 +172,7 @@ void WebRenderer::FillRect(float x0, float y0, float x1, float y1, Rgba c, bool 
     FillConvex({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c, add);
 }
 
-void WebRenderer::FillRectGradient(float x0, float y0, float x1, float y1, Rgba top,
-                                   Rgba bottom) {
+void WebRenderer::FillRectGradient(float x0, float y0, float x1, float y1, Rgba top, Rgba bottom) {
     Use(0);
     const Rgba t = Premul(top);
     const Rgba b = Premul(bottom);
@@ -475,8 +474,8 @@ void WebRenderer::DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c
     }
 }
 
-void WebRenderer::DrawRadialArt(int kindId, Rgba tint, Rgba keepWhiteTint, Vector2 centre,
-                                float w, float h, float amount, bool clockwise) {
+void WebRenderer::DrawRadialArt(int kindId, Rgba tint, Rgba keepWhiteTint, Vector2 centre, float w,
+                                float h, float amount, bool clockwise) {
     // The picture's pixels within the sweep: a fan of textured triangles from the centre,
     // reaching past the picture (its edge texels are empty).
     const SpriteArtKind& k = SpriteArt::Kind(kindId);
@@ -489,11 +488,11 @@ void WebRenderer::DrawRadialArt(int kindId, Rgba tint, Rgba keepWhiteTint, Vecto
         const PremulImage& img = *ref.image;
         Use(TextureOf(img));
         const Rgba t = Premul(k.layers[l].keepWhite ? keepWhiteTint : tint);
-        const float reach = std::hypot(static_cast<float>(img.width), static_cast<float>(img.height));
+        const float reach =
+            std::hypot(static_cast<float>(img.width), static_cast<float>(img.height));
         auto uvOf = [&](Vector2 p) {
             return Vector2{((p.x - centre.x) * bake + img.pivotX) / static_cast<float>(img.width),
-                           ((p.y - centre.y) * bake + img.pivotY) /
-                               static_cast<float>(img.height)};
+                           ((p.y - centre.y) * bake + img.pivotY) / static_cast<float>(img.height)};
         };
         const int steps = std::max(2, static_cast<int>(amount * 72.0f) + 1);
         Vector2 prev;
@@ -630,8 +629,8 @@ void WebRenderer::DrawLabel(std::string_view str, const Rect& r, int fontSize, R
     // width, height, pivot x, pivot y of the set text, in logical pixels.
     float m[4] = {0, 0, 0, 0};
     const std::string text(str);
-    const int texture = dfjs_text(text.c_str(), fontSize, bold ? 1 : 0,
-                                  static_cast<int>(r.width), col, glow ? 1 : 0, m);
+    const int texture = dfjs_text(text.c_str(), fontSize, bold ? 1 : 0, static_cast<int>(r.width),
+                                  col, glow ? 1 : 0, m);
     if (texture <= 0) {
         return;
     }

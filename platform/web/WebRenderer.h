@@ -88,7 +88,7 @@ private:
     void RoundedBand(float x0, float y0, float x1, float y1, float radius, float width, Rgba c,
                      bool add);
     void Picture(const PremulImage& img, int texture, Vector2 at, float radians, float scale,
-               Rgba tint);
+                 Rgba tint);
 
     void DrawArt(int kind, Rgba tint, Vector2 at, float w, float h, float degrees);
     void DrawSpriteRenderer(const SpriteRenderer& s);

@@ -443,6 +443,19 @@
     for (let i = 0; i < count; ++i) { Module._df_frame(dt); D.frames++; }
   };
   D.setAutoplay = (on) => Module._df_set_autoplay(on ? 1 : 0);
+  // Where a named interface element shows, in CSS pixels of the page (null when hidden).
+  D.elementRect = function (name) {
+    const size = Module.lengthBytesUTF8(name) + 1;
+    const p = Module._malloc(size + 16);
+    Module.stringToUTF8(name, p + 16, size);
+    const found = Module._df_element_rect(p + 16, p);
+    const f = Module.HEAPF32.subarray(p >> 2, (p >> 2) + 4);
+    const r = canvas.getBoundingClientRect();
+    const k = r.width / Math.max(1, canvas.width);
+    const out = found ? { x: r.left + f[0] * k, y: r.top + f[1] * k, width: f[2] * k, height: f[3] * k } : null;
+    Module._free(p);
+    return out;
+  };
 
   function boot() {
     const options = {
