@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -170,6 +171,7 @@ SqliteStore::SqliteStore(const std::string& path, Options options)
                                  " for the profile store: " + ec.message());
             }
             AcquireLock();
+            LockFile();
             for (const char* suffix : kCompanions) {
                 if (Exists(m_Path + suffix)) {
                     m_CompanionsAtOpen.insert(suffix);
@@ -185,6 +187,7 @@ SqliteStore::SqliteStore(const std::string& path, Options options)
         }
     } catch (...) {
         CloseDatabase();
+        UnlockFile();
         if (m_LockFd >= 0) {
             ::close(m_LockFd);
             m_LockFd = -1;
@@ -195,6 +198,7 @@ SqliteStore::SqliteStore(const std::string& path, Options options)
 
 SqliteStore::~SqliteStore() {
     CloseDatabase();
+    UnlockFile();
     if (m_LockFd >= 0) {
         // Closing the descriptor releases the lock; the lock file itself stays, since
         // removing it could let two instances hold locks on different files.
@@ -233,6 +237,50 @@ void SqliteStore::AcquireLock() {
     }
 }
 
+void SqliteStore::LockFile() {
+    // The lock file above is found by the path's text; another name of the same file (a
+    // symlink, a hard link) would find another one. A lock on the database file itself
+    // is shared by every name. SQLite's own locks are fcntl locks, which flock does not
+    // touch; this descriptor is only closed once SQLite has let go of the file, since
+    // closing any descriptor of a file drops the process's fcntl locks on it.
+    m_FileFd = ::open(m_Path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (m_FileFd < 0) {
+        const int error = errno;
+        if ((error == EACCES || error == EPERM || error == EROFS) && Exists(m_Path)) {
+            throw StoreError(ReadOnlyMessage());
+        }
+        throw StoreError("cannot open the profile store " + m_Path + ": " + std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(m_FileFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        UnlockFile();
+        throw StoreError("cannot open the profile store " + m_Path + ": not a regular file");
+    }
+    if (::flock(m_FileFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        UnlockFile();
+        if (error == EWOULDBLOCK) {
+            throw StoreLockedError("the profile store " + m_Path +
+                                   " is in use by another running Dashfall (under this or "
+                                   "another name of the same file); close the other one first");
+        }
+        throw StoreError("cannot lock " + m_Path + ": " + std::strerror(error));
+    }
+}
+
+void SqliteStore::UnlockFile() {
+    if (m_FileFd >= 0) {
+        ::close(m_FileFd);
+        m_FileFd = -1;
+    }
+}
+
+std::string SqliteStore::ReadOnlyMessage() const {
+    return "the profile store " + m_Path +
+           " is read-only, so nothing would be saved; make it writable (chmod u+w " + m_Path +
+           ") or choose another file with --store";
+}
+
 SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
     // A file that does not even start like a database is refused before SQLite sees it:
     // SQLite would take a stale -wal beside it for its own and delete it on close.
@@ -264,6 +312,10 @@ SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
         return fail(rc, "open");
     }
     sqlite3_busy_timeout(m_Db, 2000);
+    if (sqlite3_db_readonly(m_Db, "main") == 1) {
+        CloseDatabase();
+        throw StoreError(ReadOnlyMessage());
+    }
 
     // Only reads until the file is known to be a store of ours.
     {
@@ -424,6 +476,7 @@ void SqliteStore::MoveAside(const std::string& reason) {
     for (int n = 2; taken(aside); ++n) {
         aside = base + "-" + std::to_string(n);
     }
+    UnlockFile();
     if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
         throw StoreError("the profile store " + m_Path + " is not readable (" + reason +
                          ") and cannot be moved aside to " + aside + ": " + std::strerror(errno) +
@@ -442,6 +495,7 @@ void SqliteStore::MoveAside(const std::string& reason) {
             fs::remove(from, ec);
         }
     }
+    LockFile();
     m_MovedAside = aside;
     Log("dashfall: " + m_Path + " is not a readable profile store (" + reason + "); moved it to " +
         aside + " and started a fresh store");

@@ -21,12 +21,13 @@ namespace engine {
 /// transaction per write), so a completed write survives a kill of the process at any
 /// moment; Flush() makes the file durable against a crash of the machine too.
 ///
-/// While open, the store holds an exclusive lock on `<file>.lock`: a second running
-/// instance gets StoreLockedError and touches nothing. A file that is not a readable
-/// store (not SQLite, truncated, another layout) is never written over: it is moved
-/// aside to `<file>.corrupt-<UTC time>` with its -wal/-shm/-journal files, a message naming
-/// both paths goes to the log, and a fresh store starts. The path ":memory:" keeps
-/// nothing. Main thread only.
+/// While open, the store holds an exclusive lock on `<file>.lock` and on the database
+/// file itself, so every name of the file (symlinks, hard links) shares it: a second
+/// running instance gets StoreLockedError and touches nothing. A file that cannot be
+/// written is refused with StoreError rather than played without saving. A file that is not a
+/// readable store (not SQLite, truncated, another layout) is never written over: it is moved aside
+/// to `<file>.corrupt-<UTC time>` with its -wal/-shm/-journal files, a message naming both paths
+/// goes to the log, and a fresh store starts. The path ":memory:" keeps nothing. Main thread only.
 class SqliteStore : public KeyValueStore {
 public:
     struct Options {
@@ -81,6 +82,9 @@ private:
     enum class OpenOutcome { Ready, Unreadable };
 
     void AcquireLock();
+    void LockFile();
+    void UnlockFile();
+    std::string ReadOnlyMessage() const;
     OpenOutcome TryOpen(std::string& reason);
     void MoveAside(const std::string& reason);
     void CloseDatabase();
@@ -90,6 +94,7 @@ private:
     std::string m_Path;
     Options m_Options;
     int m_LockFd = -1;
+    int m_FileFd = -1;  // the database file itself, locked by its identity
     sqlite3* m_Db = nullptr;
     sqlite3_stmt* m_Upsert = nullptr;
     sqlite3_stmt* m_Delete = nullptr;

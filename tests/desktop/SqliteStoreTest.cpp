@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -125,6 +128,95 @@ TEST_F(SqliteStoreTest, ASecondOpenInTheSameProcessIsRefused) {
     EXPECT_EQ(first->GetInt("DataCurrency"), 10);
     first.reset();
     EXPECT_EQ(Open(path)->GetInt("DataCurrency"), 10);
+}
+
+// Every name of one file shares its lock: a second game through a symlink or a hard
+// link would otherwise play on and lose its progress when the first one saves.
+TEST_F(SqliteStoreTest, AnotherNameOfTheSameFileIsRefusedToo) {
+    auto first = Open(path);
+    first->SetInt("DataCurrency", 10);
+    const std::string symlinked = folder / "link.db";
+    const std::string hardLinked = folder / "hard.db";
+    fs::create_symlink(path, symlinked);
+    fs::create_hard_link(path, hardLinked);
+    const std::string viaFolderLink = folder / "alias/profile-default.db";
+    fs::create_directory_symlink(folder.Path(), folder / "alias");
+    for (const std::string& other : {symlinked, hardLinked, viaFolderLink}) {
+        try {
+            Open(other);
+            ADD_FAILURE() << other << " opened while " << path << " is in use";
+        } catch (const StoreLockedError& e) {
+            EXPECT_NE(std::string(e.what()).find(other), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(first->GetInt("DataCurrency"), 10);
+    first.reset();
+    EXPECT_EQ(Open(hardLinked)->GetInt("DataCurrency"), 10);
+}
+
+TEST_F(SqliteStoreTest, AStoreStartedAfterAMoveAsideIsLockedAgain) {
+    ScratchFolder::Write(path, "not a database at all, but someone's notes");
+    auto store = Open(path);
+    ASSERT_FALSE(store->MovedAsidePath().empty());
+    const std::string symlinked = folder / "link.db";
+    fs::create_symlink(path, symlinked);
+    EXPECT_THROW(Open(symlinked), StoreLockedError);
+}
+
+// A save the player may not write is refused before anything plays, not played
+// through with nothing saved. Root may write any file, so the open runs as nobody.
+TEST_F(SqliteStoreTest, AReadOnlyFileIsRefusedNamingTheFileAndWhatToDo) {
+    {
+        auto store = Open(path);
+        store->SetInt("DataCurrency", 77);
+    }
+    // The folder and the lock file stay the player's own; only the save is read-only.
+    fs::permissions(folder.Path(), fs::perms::all);
+    fs::permissions(StorePaths::LockPathFor(path), fs::perms::all);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ec;
+        fs::permissions(path + suffix,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, ec);
+    }
+    const std::string before = ScratchFolder::Read(path);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        std::string what = "opened";
+        try {
+            SqliteStore store(path, SqliteStore::Options{[](const std::string&) {}, {}});
+        } catch (const StoreLockedError&) {
+            what = "locked";
+        } catch (const StoreError& e) {
+            what = e.what();
+        }
+        const auto written = ::write(pipeFds[1], what.data(), what.size());
+        ::_exit(written < 0 ? 4 : 0);
+    }
+    ::close(pipeFds[1]);
+    std::string what;
+    char buffer[512];
+    for (ssize_t n = 0; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        what.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(what.find(path), std::string::npos) << what;
+    EXPECT_NE(what.find("read-only"), std::string::npos) << what;
+    EXPECT_NE(what.find("chmod u+w"), std::string::npos) << what;
+    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    EXPECT_EQ(ScratchFolder::Read(path), before);
+    for (const auto& name : folder.Files()) {
+        EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+    }
 }
 
 TEST_F(SqliteStoreTest, HandEditedRowsAreReadSafely) {
