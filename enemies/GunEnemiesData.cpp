@@ -28,13 +28,13 @@ GunEnemiesData::BannerTemplate ReadBanner(const engine::DataNode& root) {
     const engine::DataNode asset = root.Object("asset");
     asset.ExpectOnly({"life", "value", "damage", "fireRate"});
     ReadEnemyScriptable(asset, b.asset);
-    b.asset.fireRate = asset.PositiveFloat("fireRate");
+    b.asset.fireRate = asset.PositiveSeconds("fireRate");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"axis01MaxRotation", "axis02MaxRotation", "antecipationTime", "color", "size",
                   "colliderRadius"});
     b.axis01MaxRotation = t.FiniteFloat("axis01MaxRotation");
     b.axis02MaxRotation = t.FiniteFloat("axis02MaxRotation");
-    b.antecipationTime = t.PositiveFloat("antecipationTime");
+    b.antecipationTime = t.PositiveSeconds("antecipationTime");
     b.look = ReadGunLook(t);
     return b;
 }
@@ -47,9 +47,9 @@ GunEnemiesData::FlyingSaucerTemplate ReadFlyingSaucer(const engine::DataNode& ro
         {"life", "value", "damage", "rotationSpeed", "fireRate", "fireLoop", "delayToFire"});
     ReadEnemyScriptable(asset, s.asset);
     s.asset.rotationSpeed = asset.FiniteFloat("rotationSpeed");
-    s.asset.fireRate = asset.PositiveFloat("fireRate");
+    s.asset.fireRate = asset.PositiveSeconds("fireRate");
     s.asset.fireLoop = asset.NonNegativeFloat("fireLoop");
-    s.asset.delayToFire = asset.NonNegativeFloat("delayToFire");
+    s.asset.delayToFire = asset.Seconds("delayToFire");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"color", "size", "colliderRadius"});
     s.look = ReadGunLook(t);
@@ -66,9 +66,9 @@ GunEnemiesData::HunterTemplate ReadHunter(const engine::DataNode& root) {
     // The spin is drawn from [-rotationSpeed, rotationSpeed], so it is a size.
     h.asset.rotationSpeed = asset.NonNegativeFloat("rotationSpeed");
     h.asset.moveSpeed = asset.PositiveFloat("moveSpeed");
-    h.asset.timeToMove = asset.NonNegativeFloat("timeToMove");
+    h.asset.timeToMove = asset.Seconds("timeToMove");
     h.asset.fireLoops = asset.NonNegativeFloat("fireLoops");
-    h.asset.fireRate = asset.PositiveFloat("fireRate");
+    h.asset.fireRate = asset.PositiveSeconds("fireRate");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"color", "size", "colliderRadius"});
     h.look = ReadGunLook(t);
@@ -83,7 +83,7 @@ GunEnemiesData::MegaSonicTemplate ReadMegaSonic(const engine::DataNode& root) {
     ReadEnemyScriptable(asset, m.asset);
     m.asset.moveSpeed = asset.NonNegativeFloat("moveSpeed");
     m.asset.followAccuracy = asset.NonNegativeFloat("followAccuracy");
-    m.asset.fireRate = asset.PositiveFloat("fireRate");
+    m.asset.fireRate = asset.PositiveSeconds("fireRate");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"bulletSpeed", "color", "size", "colliderRadius"});
     m.bulletSpeed = t.NonNegativeFloat("bulletSpeed");
@@ -95,10 +95,10 @@ GunEnemiesData::BulletTemplate ReadBullet(const engine::DataNode& node) {
     node.ExpectOnly(
         {"timeToBecameHitable", "speed", "damage", "lifeTime", "color", "size", "colliderRadius"});
     GunEnemiesData::BulletTemplate b;
-    b.timeToBecameHitable = node.NonNegativeFloat("timeToBecameHitable");
+    b.timeToBecameHitable = node.Seconds("timeToBecameHitable");
     b.speed = node.PositiveFloat("speed");
     b.damage = node.NonNegativeFloat("damage");
-    b.lifeTime = node.PositiveFloat("lifeTime");
+    b.lifeTime = node.PositiveSeconds("lifeTime");
     b.look = ReadGunLook(node);
     return b;
 }
@@ -110,8 +110,8 @@ GunEnemiesData::MissileTemplate ReadMissile(const engine::DataNode& node) {
     m.angularVelocity = node.NonNegativeFloat("angularVelocity");
     m.moveSpeed = node.PositiveFloat("moveSpeed");
     m.damage = node.NonNegativeFloat("damage");
-    m.timeToBecomeHitable = node.NonNegativeFloat("timeToBecomeHitable");
-    m.lifeTime = node.PositiveFloat("lifeTime");
+    m.timeToBecomeHitable = node.Seconds("timeToBecomeHitable");
+    m.lifeTime = node.PositiveSeconds("lifeTime");
     m.look = ReadGunLook(node);
     return m;
 }
@@ -119,7 +119,7 @@ GunEnemiesData::MissileTemplate ReadMissile(const engine::DataNode& node) {
 GunEnemiesData::OrbTemplate ReadOrb(const engine::DataNode& node) {
     node.ExpectOnly({"antecipationTime", "damage", "color", "size", "colliderRadius"});
     GunEnemiesData::OrbTemplate o;
-    o.antecipationTime = node.PositiveFloat("antecipationTime");
+    o.antecipationTime = node.PositiveSeconds("antecipationTime");
     o.damage = node.NonNegativeFloat("damage");
     o.look = ReadGunLook(node);
     return o;

@@ -40,8 +40,8 @@ HazardsData::BombBatData ReadBombBat(const engine::DataNode& root) {
     root.ExpectOnly({"life", "value", "damage", "fireRate", "antecipationTime", "template"});
     HazardsData::BombBatData bat;
     ReadEnemyScriptable(root, bat.tuning);
-    bat.tuning.fireRate = root.NonNegativeFloat("fireRate");
-    bat.tuning.antecipationTime = root.NonNegativeFloat("antecipationTime");
+    bat.tuning.fireRate = root.Seconds("fireRate");
+    bat.tuning.antecipationTime = root.Seconds("antecipationTime");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly(
         {"look", "colliderRadius", "chargeParticle", "energyCircle", "gunAngles", "gunDistance"});
@@ -69,9 +69,9 @@ HazardsData::HyperFireData ReadHyperFire(const engine::DataNode& root) {
     fire.tuning.rotationSpeed = root.NonNegativeFloat("rotationSpeed");
     fire.tuning.moveSpeed = root.NonNegativeFloat("moveSpeed");
     fire.tuning.inChargeMoveSpeed = root.NonNegativeFloat("inChargeMoveSpeed");
-    fire.tuning.timeToCharge = root.NonNegativeFloat("timeToCharge");
-    fire.tuning.warningFeedbackTime = root.NonNegativeFloat("warningFeedbackTime");
-    fire.tuning.chargeDuration = root.NonNegativeFloat("chargeDuration");
+    fire.tuning.timeToCharge = root.Seconds("timeToCharge");
+    fire.tuning.warningFeedbackTime = root.Seconds("warningFeedbackTime");
+    fire.tuning.chargeDuration = root.Seconds("chargeDuration");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly({"look", "colliderRadius", "fireLength", "fireWidth"});
     fire.look = ReadLook(t, "look");
@@ -85,8 +85,8 @@ HazardsData::ZealotData ReadZealot(const engine::DataNode& root) {
     root.ExpectOnly({"life", "value", "damage", "fireRate", "antecipationTime", "template"});
     HazardsData::ZealotData zealot;
     ReadEnemyScriptable(root, zealot.tuning);
-    zealot.tuning.fireRate = root.NonNegativeFloat("fireRate");
-    zealot.tuning.antecipationTime = root.NonNegativeFloat("antecipationTime");
+    zealot.tuning.fireRate = root.Seconds("fireRate");
+    zealot.tuning.antecipationTime = root.Seconds("antecipationTime");
     const engine::DataNode t = root.Object("template");
     t.ExpectOnly(
         {"look", "colliderRadius", "aim", "aimLength", "destroyText", "destroyTextOffset"});
@@ -105,7 +105,7 @@ DroneScriptable ReadDrone(const engine::DataNode& root) {
     ReadEnemyScriptable(root, drone);
     drone.aimAccuracy = root.NonNegativeFloat("aimAccuracy");
     // Zero would fire a bullet every frame and drain the pool.
-    drone.fireRate = root.PositiveFloat("fireRate");
+    drone.fireRate = root.PositiveSeconds("fireRate");
     return drone;
 }
 
@@ -116,9 +116,9 @@ HazardsData::BarrierData ReadBarrier(const engine::DataNode& root) {
     barrier.initialLife = root.PositiveFloat("initialLife");
     barrier.look = ReadLook(root, "look");
     barrier.colliderRadius = root.PositiveFloat("colliderRadius");
-    barrier.damageSeconds = root.PositiveFloat("damageSeconds");
-    barrier.blockSeconds = root.PositiveFloat("blockSeconds");
-    barrier.destroySeconds = root.PositiveFloat("destroySeconds");
+    barrier.damageSeconds = root.PositiveSeconds("damageSeconds");
+    barrier.blockSeconds = root.PositiveSeconds("blockSeconds");
+    barrier.destroySeconds = root.PositiveSeconds("destroySeconds");
     return barrier;
 }
 
@@ -133,7 +133,7 @@ HazardsData::AerolitoData ReadAerolito(const engine::DataNode& root) {
     rock.mass = root.PositiveFloat("mass");
     rock.inertia = root.NonNegativeFloat("inertia");
     rock.angularDrag = root.NonNegativeFloat("angularDrag");
-    rock.lifetime = root.PositiveFloat("lifetime");
+    rock.lifetime = root.PositiveSeconds("lifetime");
     rock.look = ReadLook(root, "look");
     rock.colliderRadius = root.PositiveFloat("colliderRadius");
     return rock;
@@ -160,7 +160,7 @@ HazardsData::WarningData ReadWarning(const engine::DataNode& root) {
         at.Fail("expected 2 numbers (x, y)");
     }
     sign.position = {at.At(0).AsFloat(), at.At(1).AsFloat()};
-    sign.showSeconds = root.PositiveFloat("showSeconds");
+    sign.showSeconds = root.PositiveSeconds("showSeconds");
     const engine::DataNode times = root.Array("alarmTimes");
     sign.alarmTimes.clear();
     for (std::size_t i = 0; i < times.Size(); ++i) {

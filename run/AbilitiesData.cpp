@@ -8,7 +8,7 @@ namespace {
 AbilitiesData::SparkTemplate ReadSpark(const engine::DataNode& node) {
     node.ExpectOnly({"lifeTime", "reach", "color", "size", "reachColor"});
     AbilitiesData::SparkTemplate s;
-    s.lifeTime = node.PositiveFloat("lifeTime");
+    s.lifeTime = node.PositiveSeconds("lifeTime");
     s.reach = node.PositiveFloat("reach");
     s.color = ReadRgba(node, "color");
     s.size = node.PositiveFloat("size");
@@ -21,7 +21,7 @@ AbilitiesData::ThunderBoltTemplate ReadThunderBolt(const engine::DataNode& node)
     AbilitiesData::ThunderBoltTemplate t;
     t.projetilSpeed = node.PositiveFloat("projetilSpeed");
     t.damage = node.NonNegativeFloat("damage");
-    t.fireRate = node.NonNegativeFloat("fireRate");
+    t.fireRate = node.Seconds("fireRate");
     t.color = ReadRgba(node, "color");
     t.particleSize = node.PositiveFloat("particleSize");
     return t;
@@ -38,7 +38,7 @@ AbilitiesData::CyberExplosionTemplate ReadCyberExplosion(const engine::DataNode&
 AbilitiesData::ReviveBlastTemplate ReadReviveBlast(const engine::DataNode& node) {
     node.ExpectOnly({"duration"});
     AbilitiesData::ReviveBlastTemplate r;
-    r.duration = node.PositiveFloat("duration");
+    r.duration = node.PositiveSeconds("duration");
     return r;
 }
 
@@ -55,7 +55,7 @@ AbilitiesData::PlayerTrailTemplate ReadPlayerTrail(const engine::DataNode& node)
     t.comboColor = ReadRgba(node, "comboColor");
     t.plainColor = ReadRgba(node, "plainColor");
     t.particleSize = node.PositiveFloat("particleSize");
-    t.particleLifeTime = node.PositiveFloat("particleLifeTime");
+    t.particleLifeTime = node.PositiveSeconds("particleLifeTime");
     return t;
 }
 
@@ -72,7 +72,7 @@ AbilitiesData::OverheatSparkTemplate ReadOverheatSpark(const engine::DataNode& n
 AbilitiesData::SlashTemplate ReadSlash(const engine::DataNode& node) {
     node.ExpectOnly({"lifetime", "size"});
     AbilitiesData::SlashTemplate s;
-    s.lifetime = node.PositiveFloat("lifetime");
+    s.lifetime = node.PositiveSeconds("lifetime");
     s.size = node.PositiveFloat("size");
     return s;
 }

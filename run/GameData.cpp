@@ -3,13 +3,16 @@
 #include "enemies/GunEnemiesData.h"
 #include "enemies/HazardsData.h"
 #include "run/AbilitiesData.h"
+#include "run/Bosses.h"
 #include "run/DataReading.h"
+#include "run/Enemies.h"
 #include "run/prefabs/PrefabLibrary.h"
 #include "screens/RewardedVideoController.h"
 #include "toolkit/AdmobData.h"
 
 #include "platform/data/DataError.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace dashfall {
@@ -19,6 +22,11 @@ constexpr std::string_view kPlayerFile = "player.json";
 constexpr std::string_view kEffectsFile = "effects.json";
 constexpr std::string_view kPoolFile = "pool.json";
 constexpr std::string_view kRunFile = "run.json";
+
+// Every pooled object is made when the run scene loads and looked at each frame; past
+// these a run crawls and memory runs out long before any wave could use them.
+constexpr int kMostPooledPerTag = 4096;
+constexpr std::int64_t kMostPooled = 16384;
 
 GameData::Player ReadPlayer(const engine::DataNode& root) {
     root.ExpectObject();
@@ -48,18 +56,18 @@ GameData::Player ReadPlayer(const engine::DataNode& root) {
                      "trailTime"});
     GameData::Player p;
     p.life = root.PositiveFloat("life");
-    p.dashCoolDown = root.NonNegativeFloat("dashCoolDown");
+    p.dashCoolDown = root.Seconds("dashCoolDown");
     p.walkSpeed = root.PositiveFloat("walkSpeed");
     p.dashSpeed = root.PositiveFloat("dashSpeed");
     p.dashRange = root.PositiveFloat("dashRange");
     p.hitsToSpecialMove = root.Count("hitsToSpecialMove");
-    p.invulnerabilityTime = root.NonNegativeFloat("invulnerabilityTime");
+    p.invulnerabilityTime = root.Seconds("invulnerabilityTime");
     p.baseDamage = root.NonNegativeFloat("baseDamage");
     p.walkDamage = root.NonNegativeFloat("walkDamage");
     p.maxBonusCapacity = root.NonNegativeFloat("maxBonusCapacity");
-    p.timeToActivate = root.NonNegativeFloat("timeToActivate");
-    p.comboDuration = root.NonNegativeFloat("comboDuration");
-    p.timeTiDisableCharge = root.NonNegativeFloat("timeTiDisableCharge");
+    p.timeToActivate = root.Seconds("timeToActivate");
+    p.comboDuration = root.Seconds("comboDuration");
+    p.timeTiDisableCharge = root.Seconds("timeTiDisableCharge");
     p.sparkChanceToSpawn = root.FractionFloat("sparkChanceToSpawn");
     p.loadSavedValues = root.Bool("loadSavedValues");
     p.colliderRadius = root.PositiveFloat("colliderRadius");
@@ -69,8 +77,8 @@ GameData::Player ReadPlayer(const engine::DataNode& root) {
     p.chargeOrb = ReadLook(root.Object("chargeOrb"));
     p.chargeReady = ReadLook(root.Object("chargeReady"));
     p.reviveBlast = ReadLook(root.Object("reviveBlast"));
-    p.reviveBlastSeconds = root.PositiveFloat("reviveBlastSeconds");
-    p.trailTime = root.PositiveFloat("trailTime");
+    p.reviveBlastSeconds = root.PositiveSeconds("reviveBlastSeconds");
+    p.trailTime = root.PositiveSeconds("trailTime");
     return p;
 }
 
@@ -91,7 +99,7 @@ std::vector<GameData::Effect> ReadEffects(const engine::DataNode& root) {
             }
         }
         e.look = ReadLookFields(node);
-        e.lifetime = node.PositiveFloat("lifetime");
+        e.lifetime = node.PositiveSeconds("lifetime");
         if (node.Has("damageRadius")) {
             e.damageRadius = node.PositiveFloat("damageRadius");
         }
@@ -110,6 +118,7 @@ GameData::Pool ReadPool(const engine::DataNode& root, const PrefabLibrary& known
         }
     };
     const engine::DataNode items = root.Array("itemsToPool");
+    std::int64_t total = 0;
     for (std::size_t i = 0; i < items.Size(); ++i) {
         const engine::DataNode node = items.At(i);
         node.ExpectObject();
@@ -117,7 +126,13 @@ GameData::Pool ReadPool(const engine::DataNode& root, const PrefabLibrary& known
         GameData::PoolItem item;
         item.tag = node.NonEmptyString("tag");
         checkTag(node.Field("tag"), item.tag);
-        item.numberOfObjects = node.Count("numberOfObjects");
+        item.numberOfObjects = node.IntIn("numberOfObjects", 0, kMostPooledPerTag);
+        total += item.numberOfObjects;
+        if (total > kMostPooled) {
+            node.Field("numberOfObjects")
+                .Fail("the pool would hold more than " + std::to_string(kMostPooled) +
+                      " objects in all");
+        }
         pool.itemsToPool.push_back(std::move(item));
     }
     const engine::DataNode refs = root.Array("enemiesRef");
@@ -130,13 +145,50 @@ GameData::Pool ReadPool(const engine::DataNode& root, const PrefabLibrary& known
     return pool;
 }
 
+bool PoolCanMake(const GameData::Pool& pool, std::string_view tag) {
+    for (const GameData::PoolItem& item : pool.itemsToPool) {
+        if (item.tag == tag && item.numberOfObjects > 0) {
+            return true;
+        }
+    }
+    return std::find(pool.enemiesRef.begin(), pool.enemiesRef.end(), tag) != pool.enemiesRef.end();
+}
+
+// A wave drawing a kind the pool cannot make would play with no enemies and no word.
+void CheckWavesCanBeMade(const WaveData& waves, const GameData::Pool& pool) {
+    // Bosses are checked once the pool stocks any of them.
+    const bool poolHasBosses = PoolCanMake(pool, BossTag(Bosses::Kracko)) ||
+                               PoolCanMake(pool, BossTag(Bosses::TwinEagle)) ||
+                               PoolCanMake(pool, BossTag(Bosses::Oracle));
+    for (std::size_t w = 0; w < waves.waves.size(); ++w) {
+        const Wave& wave = waves.waves[w];
+        const std::string which = "wave " + std::to_string(w + 1) + " (\"" + wave.name + "\")";
+        const std::string field = "waves[" + std::to_string(w) + "]";
+        for (std::size_t k = 0; k < wave.possibleEnemies.size(); ++k) {
+            const std::string tag(EnemyTag(wave.possibleEnemies[k].enemy));
+            if (!PoolCanMake(pool, tag)) {
+                throw engine::DataError(
+                    "data/" + std::string(WaveData::FileNames()[0]),
+                    field + ".possibleEnemies[" + std::to_string(k) + "].enemy",
+                    which + " draws \"" + tag + "\", which data/pool.json cannot make");
+            }
+        }
+        if (wave.bossWave && poolHasBosses && !PoolCanMake(pool, BossTag(wave.bosses))) {
+            throw engine::DataError("data/" + std::string(WaveData::FileNames()[0]),
+                                    field + ".bosses",
+                                    which + " brings \"" + std::string(BossTag(wave.bosses)) +
+                                        "\", which data/pool.json cannot make");
+        }
+    }
+}
+
 GameData::Run ReadRun(const engine::DataNode& root) {
     root.ExpectObject();
     root.ExpectOnly({"paidExtraLifePrice", "maxMusicVolume", "splashSeconds"});
     GameData::Run run;
     run.paidExtraLife.price = root.Count("paidExtraLifePrice");
     run.maxMusicVolume = root.FractionFloat("maxMusicVolume");
-    run.splashSeconds = root.NonNegativeFloat("splashSeconds");
+    run.splashSeconds = root.Seconds("splashSeconds");
     return run;
 }
 
@@ -176,6 +228,7 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
             return result;
         }
         data.waves = std::move(*waves.data);
+        CheckWavesCanBeMade(data.waves, data.pool);
         result.data = std::move(data);
     } catch (const engine::DataError& e) {
         result.error = e.what();

@@ -23,6 +23,8 @@ constexpr std::string_view kCheckpointsFile = "checkpoints.json";
 // Beyond these a wave would take hours; such a value is a typing slip, not a design.
 constexpr float kMostEnemiesPerWave = 10000.0f;
 constexpr std::int64_t kMostWeightPerWave = 1000;
+// No more can be alive than the pool holds of one kind.
+constexpr int kMostOnScreen = 4096;
 
 // A list with an element for each combo rank (more are allowed and never used).
 engine::DataNode RankList(const engine::DataNode& node, std::string_view key, std::size_t ranks) {
@@ -96,7 +98,7 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
     Wave wave;
     wave.name = node.String("name");
     wave.bossWave = node.Bool("bossWave");
-    wave.pauseBetweenWaves = node.NonNegativeFloat("pauseBetweenWaves");
+    wave.pauseBetweenWaves = node.Seconds("pauseBetweenWaves");
     if (wave.bossWave || node.Has("bosses")) {
         wave.bosses = ReadBoss(node.Field("bosses"));
     }
@@ -113,7 +115,7 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
     const engine::DataNode caps = RankList(node, "maxEnemiesOnScreen", ranks);
     for (std::size_t r = 0; r < caps.Size(); ++r) {
         // A cap of 0 would hold the wave at its first spawn for ever.
-        wave.maxEnemiesOnScreen.push_back(caps.At(r).AsIntAtLeast(1));
+        wave.maxEnemiesOnScreen.push_back(caps.At(r).AsIntIn(1, kMostOnScreen));
     }
     const engine::DataNode rates = RankList(node, "spawnRate", ranks);
     for (std::size_t r = 0; r < rates.Size(); ++r) {
@@ -122,7 +124,7 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
         if (!(v > 0.0f) || !std::isfinite(v)) {
             rate.Fail("must be a number of seconds above 0");
         }
-        wave.spawnRate.push_back(v);
+        wave.spawnRate.push_back(rate.AsPositiveSeconds());
     }
     const engine::DataNode kinds = node.Array("possibleEnemies");
     std::int64_t weight = 0;
@@ -149,7 +151,7 @@ Wave ReadWave(const engine::DataNode& node, std::size_t ranks) {
 void ReadWaves(const engine::DataNode& root, WaveData& data) {
     root.ExpectObject();
     root.ExpectOnly({"timeToStartGame", "ranks", "waves"});
-    data.timeToStartGame = root.NonNegativeFloat("timeToStartGame");
+    data.timeToStartGame = root.Seconds("timeToStartGame");
     data.ranks = ReadRanks(root);
     const engine::DataNode list = root.Array("waves");
     if (list.Size() == 0) {

@@ -120,10 +120,22 @@ bool DataNode::AsBool() const {
     return m_Value->AsBool();
 }
 
+namespace {
+
+// The ceilings are whole numbers: "1000000", not "1e+06".
+std::string Shown(float most) {
+    return std::to_string(static_cast<long long>(most));
+}
+
+}  // namespace
+
 float DataNode::AsFiniteFloat() const {
     const float v = AsFloat();
     if (!std::isfinite(v)) {
         Fail("must be a finite number");
+    }
+    if (std::fabs(v) > kMostMagnitude) {
+        Fail("must be a number from -" + Shown(kMostMagnitude) + " to " + Shown(kMostMagnitude));
     }
     return v;
 }
@@ -133,6 +145,9 @@ float DataNode::AsPositiveFloat() const {
     if (!(v > 0.0f) || !std::isfinite(v)) {
         Fail("must be a number above 0");
     }
+    if (v > kMostMagnitude) {
+        Fail("must be a number of at most " + Shown(kMostMagnitude));
+    }
     return v;
 }
 
@@ -140,6 +155,25 @@ float DataNode::AsNonNegativeFloat() const {
     const float v = AsFloat();
     if (!(v >= 0.0f) || !std::isfinite(v)) {
         Fail("must be a number of at least 0");
+    }
+    if (v > kMostMagnitude) {
+        Fail("must be a number of at most " + Shown(kMostMagnitude));
+    }
+    return v;
+}
+
+float DataNode::AsSeconds() const {
+    const float v = AsNonNegativeFloat();
+    if (v > kMostSeconds) {
+        Fail("must be a number of seconds of at most " + Shown(kMostSeconds));
+    }
+    return v;
+}
+
+float DataNode::AsPositiveSeconds() const {
+    const float v = AsPositiveFloat();
+    if (v > kMostSeconds) {
+        Fail("must be a number of seconds of at most " + Shown(kMostSeconds));
     }
     return v;
 }
@@ -153,9 +187,16 @@ float DataNode::AsFractionFloat() const {
 }
 
 int DataNode::AsIntAtLeast(int least) const {
+    return AsIntIn(least, kMostCount);
+}
+
+int DataNode::AsIntIn(int least, int most) const {
     const int v = AsInt();
     if (v < least) {
         Fail("must be a whole number of at least " + std::to_string(least));
+    }
+    if (v > most) {
+        Fail("must be a whole number of at most " + std::to_string(most));
     }
     return v;
 }
@@ -194,6 +235,10 @@ DataNode DataNode::Object(std::string_view key) const {
 DataNode DataNode::Array(std::string_view key) const {
     DataNode n = Required(key, "an array");
     n.ExpectArray();
+    if (n.m_Value->Items().size() > kMostElements) {
+        n.Fail("has " + std::to_string(n.m_Value->Items().size()) + " elements, at most " +
+               std::to_string(kMostElements) + " are allowed");
+    }
     return n;
 }
 DataNode DataNode::Field(std::string_view key) const {
@@ -233,8 +278,17 @@ float DataNode::NonNegativeFloat(std::string_view key) const {
 float DataNode::FractionFloat(std::string_view key) const {
     return Required(key, "a number").AsFractionFloat();
 }
+float DataNode::Seconds(std::string_view key) const {
+    return Required(key, "a number").AsSeconds();
+}
+float DataNode::PositiveSeconds(std::string_view key) const {
+    return Required(key, "a number").AsPositiveSeconds();
+}
 int DataNode::IntAtLeast(std::string_view key, int least) const {
     return Required(key, "an integer").AsIntAtLeast(least);
+}
+int DataNode::IntIn(std::string_view key, int least, int most) const {
+    return Required(key, "an integer").AsIntIn(least, most);
 }
 int DataNode::Count(std::string_view key) const {
     return IntAtLeast(key, 0);

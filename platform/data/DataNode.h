@@ -43,18 +43,32 @@ public:
     std::string StringOr(std::string_view key, std::string fallback) const;
     bool BoolOr(std::string_view key, bool fallback) const;
 
-    // Fields of an object that must lie in a range; the refusal says which.
-    /// Any number but an infinity.
+    // Fields of an object that must lie in a range; the refusal says which. No tuning
+    // value is sane beyond these ceilings, and a count or size past them would make a
+    // run crawl or exhaust the memory, so every ranged reader refuses beyond them.
+    static constexpr float kMostMagnitude = 1e6f;
+    static constexpr int kMostCount = 1000000;
+    static constexpr float kMostSeconds = 3600.0f;
+    /// Elements an array field may hold.
+    static constexpr std::size_t kMostElements = 4096;
+
+    /// Any number but an infinity, at most kMostMagnitude either way.
     float FiniteFloat(std::string_view key) const;
-    /// Above 0 and finite.
+    /// Above 0, at most kMostMagnitude.
     float PositiveFloat(std::string_view key) const;
-    /// 0 or more and finite.
+    /// 0 or more, at most kMostMagnitude.
     float NonNegativeFloat(std::string_view key) const;
     /// From 0 to 1.
     float FractionFloat(std::string_view key) const;
-    /// A whole number of at least `least`.
+    /// A duration: 0 to kMostSeconds.
+    float Seconds(std::string_view key) const;
+    /// A duration above 0, at most kMostSeconds.
+    float PositiveSeconds(std::string_view key) const;
+    /// A whole number from `least` to kMostCount.
     int IntAtLeast(std::string_view key, int least) const;
-    /// A whole number of at least 0.
+    /// A whole number from `least` to `most`.
+    int IntIn(std::string_view key, int least, int most) const;
+    /// A whole number from 0 to kMostCount.
     int Count(std::string_view key) const;
     /// A string that is not empty.
     std::string NonEmptyString(std::string_view key) const;
@@ -80,6 +94,9 @@ public:
     float AsNonNegativeFloat() const;
     float AsFractionFloat() const;
     int AsIntAtLeast(int least) const;
+    int AsIntIn(int least, int most) const;
+    float AsSeconds() const;
+    float AsPositiveSeconds() const;
     std::string AsNonEmptyString() const;
     /// Refuses anything but an object / an array.
     const DataNode& ExpectObject() const;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -155,6 +156,106 @@ TEST(GameDataTest, ABadFileIsRefusedNamingTheFileAndTheField) {
         EXPECT_NE(loaded.error.find(std::string("\"") + c.field + "\""), std::string::npos)
             << loaded.error;
     }
+}
+
+// Counts, sizes and durations past any sane tuning are refused at load: 100,000 pooled
+// objects made a run crawl, 2^31 of them ran the machine out of memory.
+TEST(GameDataTest, ValuesBeyondTheirCeilingAreRefusedNamingTheFileAndTheField) {
+    struct Case {
+        const char* file;
+        const char* path;
+        engine::JsonValue value;
+        const char* field;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"pool.json", "itemsToPool[0].numberOfObjects", Int(100000),
+         "itemsToPool[0].numberOfObjects", "at most 4096"},
+        {"pool.json", "itemsToPool[0].numberOfObjects", Int(2147483647),
+         "itemsToPool[0].numberOfObjects", "at most 4096"},
+        {"pool.json", "itemsToPool[3].numberOfObjects", Int(4096), "itemsToPool[4].numberOfObjects",
+         "more than 16384 objects in all"},
+        {"player.json", "hitsToSpecialMove", Int(2000000000), "hitsToSpecialMove", "at most"},
+        {"player.json", "dashSpeed", Num(1e30), "dashSpeed", "at most 1000000"},
+        {"player.json", "invulnerabilityTime", Num(86400.0), "invulnerabilityTime",
+         "seconds of at most 3600"},
+        {"enemies/hunter.json", "asset.fireRate", Num(1e9), "asset.fireRate", "at most"},
+        {"enemies/bomb_bat.json", "value", Int(2000000000), "value", "at most 1000000"},
+        {"waves.json", "waves[0].pauseBetweenWaves", Num(1e7), "waves[0].pauseBetweenWaves",
+         "at most"},
+        {"waves.json", "waves[0].maxEnemiesOnScreen[0]", Int(100000),
+         "waves[0].maxEnemiesOnScreen[0]", "at most 4096"},
+        {"waves.json", "waves[0].spawnRate[0]", Num(1e9), "waves[0].spawnRate[0]", "at most"},
+        {"checkpoints.json", "spots[1].price", Int(2000000000), "spots[1].price", "at most"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.path);
+        DataFolder folder;
+        folder.Set(c.file, c.path, c.value);
+        if (std::string(c.problem).find("in all") != std::string::npos) {
+            folder.Set(c.file, "itemsToPool[4].numberOfObjects", Int(4096));
+            for (int i = 0; i < 3; ++i) {
+                folder.Set(c.file, "itemsToPool[" + std::to_string(i) + "].numberOfObjects",
+                           Int(4096));
+            }
+        }
+        const GameDataLoadResult loaded = GameData::Load(folder.Reader());
+        EXPECT_FALSE(loaded.data);
+        EXPECT_NE(loaded.error.find(std::string("data/") + c.file + ": field \"" + c.field + "\""),
+                  std::string::npos)
+            << loaded.error;
+        EXPECT_NE(loaded.error.find(c.problem), std::string::npos) << loaded.error;
+    }
+    // An array past its ceiling is refused before any of it is read.
+    DataFolder folder;
+    engine::JsonValue many = engine::JsonValue::MakeArray();
+    for (int i = 0; i < 5000; ++i) {
+        many.Push(Str("Zealot"));
+    }
+    folder.Set("pool.json", "enemiesRef", many);
+    const GameDataLoadResult loaded = GameData::Load(folder.Reader());
+    EXPECT_NE(loaded.error.find("data/pool.json: field \"enemiesRef\": has 5000 elements"),
+              std::string::npos)
+        << loaded.error;
+}
+
+// A wave drawing a kind the pool cannot make played on with no enemies and no word.
+TEST(GameDataTest, AWaveDrawingAKindThePoolCannotMakeIsRefusedNamingTheWave) {
+    struct Case {
+        const char* what;
+        std::function<void(DataFolder&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"a kind missing from the pool",
+         [](DataFolder& f) {
+             f.Set("waves.json", "waves[2].possibleEnemies[0].enemy", Str("Drone"));
+         }},
+        {"a kind stocked with no objects and no template",
+         [](DataFolder& f) {
+             f.Set("pool.json", "itemsToPool[10].numberOfObjects", Int(0));
+             engine::JsonValue refs = engine::JsonValue::MakeArray();
+             refs.Push(Str("Zealot"));
+             f.Set("pool.json", "enemiesRef", refs);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolder folder;
+        c.edit(folder);
+        const GameDataLoadResult loaded = GameData::Load(folder.Reader());
+        ASSERT_FALSE(loaded.data);
+        EXPECT_NE(loaded.error.find("data/waves.json: field \"waves[2].possibleEnemies[0].enemy\""),
+                  std::string::npos)
+            << loaded.error;
+        EXPECT_NE(loaded.error.find("wave 3 (\"Hunter drill\")"), std::string::npos)
+            << loaded.error;
+        EXPECT_NE(loaded.error.find("data/pool.json cannot make"), std::string::npos)
+            << loaded.error;
+    }
+    // A kind the pool only templates (and grows on demand) is fine.
+    DataFolder folder;
+    folder.Set("pool.json", "itemsToPool[10].numberOfObjects", Int(0));
+    EXPECT_TRUE(GameData::Load(folder.Reader()).data);
 }
 
 TEST(GameDataTest, AMissingOrBrokenFileIsRefusedNamingTheFile) {
