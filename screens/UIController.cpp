@@ -415,9 +415,10 @@ engine::Routine UIController::KernelPanic() {
     Show(m_ExtraLifePanel, false);
 
     // Data earned in the run; continues bought with Data do not lower it.
-    currentRunDataCollected = SaturatingInt32::Add(
-        SaturatingInt32::Add(GameController::DataCurrency, m_currencyPaidDiference),
-        -static_cast<std::int64_t>(m_DataCollectedPerRun_Value));
+    // Summed in 64 bits: held at the limits halfway, a balance near the top loses Data.
+    currentRunDataCollected =
+        SaturatingInt32::Add(0, static_cast<std::int64_t>(GameController::DataCurrency) +
+                                    m_currencyPaidDiference - m_DataCollectedPerRun_Value);
     SetLabel(m_DataCollectedPerRun_Text, std::to_string(currentRunDataCollected));
     SetLabel(m_DoubleDataValue_Text,
              std::to_string(2 * static_cast<std::int64_t>(currentRunDataCollected)));

@@ -10,8 +10,8 @@ int RunWindowed(engine::Engine&, const WindowOptions&, const std::function<void(
     return 2;
 }
 
-bool WriteScreenshot(engine::Engine&, const std::string& path) {
-    std::fprintf(stderr, "dashfall: this build cannot draw; no screenshot '%s'\n", path.c_str());
+bool WriteScreenshot(engine::Engine&, const std::string& path, std::string& error) {
+    error = "this build cannot draw; no screenshot " + path;
     return false;
 }
 

@@ -47,13 +47,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     return code;
 }
 
-bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
-    std::string error;
-    if (!engine::Screenshot::Capture(engine, path, {}, &error)) {
-        std::fprintf(stderr, "dashfall: %s\n", error.c_str());
-        return false;
-    }
-    return true;
+bool WriteScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {
+    return engine::Screenshot::Capture(engine, path, {}, &error);
 }
 
 }  // namespace dashfall

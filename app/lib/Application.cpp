@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -40,6 +41,10 @@ namespace dashfall {
 namespace {
 
 std::optional<std::string> ReadFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
@@ -129,14 +134,28 @@ int RunApplication(const Options& o) {
     // Files named on the command line are checked before anything starts.
     std::vector<InputEvent> script;
     if (!o.inputFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.inputFile, ec)) {
+            std::fprintf(stderr, "dashfall: --input: %s is a folder, not an input file\n",
+                         Quoted(o.inputFile).c_str());
+            return 2;
+        }
         const auto text = ReadFile(o.inputFile);
         if (!text) {
-            std::fprintf(stderr, "dashfall: --input: cannot read '%s'\n", o.inputFile.c_str());
+            std::fprintf(stderr, "dashfall: --input: cannot read %s\n",
+                         Quoted(o.inputFile).c_str());
             return 2;
         }
         script = ParseInputScript(o.inputFile, *text);  // throws InputScriptError
     }
     const std::string dataDir = DataDir(o);
+    if (std::error_code ec; !o.dataDir.empty() && !std::filesystem::is_directory(o.dataDir, ec)) {
+        std::fprintf(stderr,
+                     "dashfall: --data: %s is not a folder (it must hold player.json and the "
+                     "other data files)\n",
+                     Quoted(o.dataDir).c_str());
+        return 2;
+    }
     GameDataLoadResult loaded =
         GameData::Load([&](const std::string& rel) { return ReadFile(dataDir + "/" + rel); });
     if (!loaded.data) {
@@ -153,8 +172,16 @@ int RunApplication(const Options& o) {
         o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
     engine::SqliteStore store(storePath);  // throws StoreLockedError / StoreError
     engine::SystemClock clock(o.clockOffsetDays);
-    engine::FileAnalytics analytics(
-        storePath, o.eventsFile, [] { return static_cast<long long>(engine::Time::FrameCount()); });
+    std::unique_ptr<engine::FileAnalytics> analyticsFile;
+    try {
+        analyticsFile = std::make_unique<engine::FileAnalytics>(storePath, o.eventsFile, [] {
+            return static_cast<long long>(engine::Time::FrameCount());
+        });
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "dashfall: --events: %s\n", e.what());
+        return 2;
+    }
+    engine::FileAnalytics& analytics = *analyticsFile;
     std::string adsModeName = o.adsMode.empty() ? (headless ? "ready" : "slow") : o.adsMode;
     engine::LocalAdvertising ads(*engine::ParseAdMode(adsModeName), adsConfig,
                                  o.seedGiven ? o.seed : 1);
@@ -175,16 +202,17 @@ int RunApplication(const Options& o) {
         if (!o.scene.empty()) {
             first = engine::SceneManager::BuildIndexOf(o.scene);
             if (first < 0) {
-                std::fprintf(
-                    stderr, "dashfall: --scene: no scene named '%s' (splash, preload, menu, run)\n",
-                    o.scene.c_str());
+                std::fprintf(stderr,
+                             "dashfall: --scene: no scene named %s (splash, preload, menu, run)\n",
+                             Quoted(o.scene).c_str());
                 return 2;
             }
         }
         InputFeed feed(engine.InputRaw());
         feed.SetScript(std::move(script));
         if (!o.recordFile.empty() && !feed.OpenRecording(o.recordFile)) {
-            std::fprintf(stderr, "dashfall: --record: cannot write '%s'\n", o.recordFile.c_str());
+            std::fprintf(stderr, "dashfall: --record: cannot write %s\n",
+                         Quoted(o.recordFile).c_str());
             return 2;
         }
         // The bot draws from its own stream, so its skill never shifts the game's draws.
@@ -230,14 +258,25 @@ int RunApplication(const Options& o) {
         }
 
         if (!o.dumpFile.empty() && !WriteFile(o.dumpFile, MakeSnapshot(engine) + "\n")) {
-            std::fprintf(stderr, "dashfall: --dump: cannot write '%s'\n", o.dumpFile.c_str());
+            std::fprintf(stderr, "dashfall: --dump: cannot write %s\n", Quoted(o.dumpFile).c_str());
             exitCode = 2;
         }
-        if (!o.screenshotFile.empty() && !WriteScreenshot(engine, o.screenshotFile)) {
-            std::fprintf(stderr, "dashfall: --screenshot: cannot write '%s'\n",
-                         o.screenshotFile.c_str());
+        if (std::string error;
+            !o.screenshotFile.empty() && !WriteScreenshot(engine, o.screenshotFile, error)) {
+            std::fprintf(stderr, "dashfall: --screenshot: %s\n", error.c_str());
             exitCode = 2;
         }
+        // A cut-short file must not pass for a whole one.
+        if (!feed.CloseRecording()) {
+            std::fprintf(stderr, "dashfall: --record: %s is cut short: a write failed\n",
+                         Quoted(o.recordFile).c_str());
+            exitCode = 2;
+        }
+    }
+    if (!analytics.EventsWriteError().empty()) {
+        std::fprintf(stderr, "dashfall: --events: %s is cut short: %s\n",
+                     Quoted(o.eventsFile).c_str(), analytics.EventsWriteError().c_str());
+        exitCode = 2;
     }
     store.Flush();
     engine::Services::Reset();

@@ -1,10 +1,43 @@
 #include "app/lib/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace dashfall {
+
+namespace {
+
+// Control characters would break the one-line message (or the terminal); a value may
+// also be a whole file's worth.
+std::string Escaped(const std::string& text) {
+    constexpr std::size_t kMostShown = 256;
+    std::string out;
+    const std::size_t end = std::min(text.size(), kMostShown);
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (end < text.size()) {
+        out += "...";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Quoted(const std::string& text) {
+    return "'" + Escaped(text) + "'";
+}
+
 namespace {
 
 template <class T>
@@ -14,7 +47,7 @@ T ParseNumber(const std::string& option, const std::string& text) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end || text.empty()) {
-        throw UsageError(option + ": '" + text + "' is not a valid number");
+        throw UsageError(option + ": " + Quoted(text) + " is not a valid number");
     }
     return value;
 }
@@ -28,7 +61,7 @@ double ParseDouble(const std::string& option, const std::string& text) {
         used = 0;
     }
     if (used != text.size() || text.empty() || !std::isfinite(v)) {
-        throw UsageError(option + ": '" + text + "' is not a valid number");
+        throw UsageError(option + ": " + Quoted(text) + " is not a valid number");
     }
     return v;
 }
@@ -37,23 +70,30 @@ PresetValue ParsePreset(const std::string& text) {
     const auto eq = text.find('=');
     const auto colon = eq == std::string::npos ? std::string::npos : text.find(':', eq);
     if (eq == std::string::npos || eq == 0 || colon == std::string::npos) {
-        throw UsageError("--set: '" + text + "' is not KEY=int:V, KEY=float:V or KEY=string:V");
+        throw UsageError("--set: " + Quoted(text) +
+                         " is not KEY=int:V, KEY=float:V or KEY=string:V");
     }
     PresetValue p;
     p.key = text.substr(0, eq);
     const std::string kind = text.substr(eq + 1, colon - eq - 1);
     const std::string value = text.substr(colon + 1);
+    const std::string option = "--set " + Escaped(p.key);
     if (kind == "int") {
         p.kind = PresetValue::Kind::Int;
-        p.intValue = ParseNumber<std::int32_t>("--set " + p.key, value);
+        p.intValue = ParseNumber<std::int32_t>(option, value);
     } else if (kind == "float") {
         p.kind = PresetValue::Kind::Float;
-        p.floatValue = static_cast<float>(ParseDouble("--set " + p.key, value));
+        const double d = ParseDouble(option, value);
+        // 1e39 is a fine double but no float: stored it would read back as infinity.
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+            throw UsageError(option + ": " + Quoted(value) + " is beyond what a float holds");
+        }
+        p.floatValue = static_cast<float>(d);
     } else if (kind == "string") {
         p.kind = PresetValue::Kind::String;
         p.stringValue = value;
     } else {
-        throw UsageError("--set " + p.key + ": unknown kind '" + kind + "' (int, float or string)");
+        throw UsageError(option + ": unknown kind " + Quoted(kind) + " (int, float or string)");
     }
     return p;
 }
@@ -126,8 +166,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.adsMode = value(a);
             if (o.adsMode != "ready" && o.adsMode != "slow" && o.adsMode != "fail" &&
                 o.adsMode != "none" && o.adsMode != "flaky") {
-                throw UsageError("--ads: '" + o.adsMode +
-                                 "' is not one of ready, slow, fail, none, flaky");
+                throw UsageError("--ads: " + Quoted(o.adsMode) +
+                                 " is not one of ready, slow, fail, none, flaky");
             }
         } else if (a == "--clock-offset-days") {
             o.clockOffsetDays = ParseDouble(a, value(a));
@@ -136,7 +176,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--data") {
             o.dataDir = value(a);
         } else {
-            throw UsageError("unknown option '" + a + "' (see --help)");
+            throw UsageError("unknown option " + Quoted(a) + " (see --help)");
         }
     }
     return o;

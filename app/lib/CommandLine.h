@@ -57,6 +57,10 @@ public:
 /// Parses argv (without the program name). Throws UsageError.
 Options ParseCommandLine(const std::vector<std::string>& args);
 
+/// A value as a message echoes it: in single quotes, control characters as \xNN, and
+/// cut short past 256 bytes, so the message stays one short line.
+std::string Quoted(const std::string& text);
+
 /// The help text printed by `--help`.
 std::string UsageText();
 

@@ -21,7 +21,8 @@ struct WindowOptions {
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 const std::function<void()>& beforeFrame);
 
-/// Renders the current scene offscreen and writes it as a PNG.
-bool WriteScreenshot(engine::Engine& engine, const std::string& path);
+/// Renders the current scene offscreen and writes it as a PNG; on failure says why in
+/// `error` and prints nothing.
+bool WriteScreenshot(engine::Engine& engine, const std::string& path, std::string& error);
 
 }  // namespace dashfall

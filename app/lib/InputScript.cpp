@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <utility>
 
@@ -45,6 +47,31 @@ const char* PhaseName(engine::TouchPhase p) {
     }
 }
 
+// At most this much of a bad line is quoted back: a line may be megabytes long.
+constexpr std::size_t kMostQuoted = 32;
+
+std::string Excerpt(const std::string& text, std::size_t from = 0) {
+    std::string out;
+    const std::size_t end = std::min(text.size(), from + kMostQuoted);
+    for (std::size_t i = std::min(from, text.size()); i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || c >= 0x80) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (end < text.size()) {
+        out += "...";
+    }
+    return "'" + out + "'";
+}
+
+// Screen pixels far outside any screen; beyond these a coordinate is a typing slip.
+constexpr double kMostCoordinate = 1e6;
+
 }  // namespace
 
 engine::KeyCode KeyFromName(const std::string& name) {
@@ -80,7 +107,13 @@ std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std:
         try {
             j = json::parse(line);
         } catch (const json::parse_error& e) {
-            throw InputScriptError(where + "not valid JSON (" + e.what() + ")");
+            // The library's message quotes what it read, which may be the whole line.
+            const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+            throw InputScriptError(where + "not valid JSON at column " + std::to_string(at + 1) +
+                                   " near " + Excerpt(line, at > 8 ? at - 8 : 0));
+        } catch (const json::exception&) {
+            // Only a number too big for a double gets here.
+            throw InputScriptError(where + "a number out of range in " + Excerpt(line));
         }
         if (!j.is_object()) {
             throw InputScriptError(where + "expected a JSON object");
@@ -97,7 +130,12 @@ std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std:
             if (!v.is_number()) {
                 throw InputScriptError(where + "field \"" + name + "\" must be a number");
             }
-            return v.get<double>();
+            const double d = v.get<double>();
+            if (!(std::fabs(d) <= kMostCoordinate)) {
+                throw InputScriptError(where + "field \"" + name +
+                                       "\" must be a number from -1000000 to 1000000");
+            }
+            return d;
         };
         InputEvent e;
         const json& frame = field("frame");
@@ -108,8 +146,12 @@ std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std:
         if (j.contains("finger")) {
             e.kind = InputEvent::Kind::Finger;
             const json& f = field("finger");
-            if (!f.is_number_integer()) {
-                throw InputScriptError(where + "field \"finger\" must be a whole number");
+            // Each finger held is looked up for every report; a touch screen has a few.
+            if (!f.is_number_integer() || f.get<std::int64_t>() < 0 ||
+                f.get<std::int64_t>() >= engine::InputState::kMaxFingers) {
+                throw InputScriptError(where +
+                                       "field \"finger\" must be a whole number from 0 to " +
+                                       std::to_string(engine::InputState::kMaxFingers - 1));
             }
             e.finger = f.get<int>();
             const json& phase = field("phase");
@@ -131,7 +173,7 @@ std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std:
             const json& k = field("key");
             e.key = k.is_string() ? k.get<std::string>() : "";
             if (KeyFromName(e.key) == engine::KeyCode::None) {
-                throw InputScriptError(where + "unknown key \"" + e.key + "\"");
+                throw InputScriptError(where + "unknown key " + Excerpt(e.key));
             }
             const json& d = field("down");
             if (!d.is_boolean()) {
@@ -173,7 +215,7 @@ std::string FormatInputEvent(const InputEvent& e) {
             j["button"] = e.button;
             break;
     }
-    return j.dump();
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void InputFeed::Apply(const InputEvent& e) {
@@ -248,6 +290,18 @@ bool InputFeed::OpenRecording(const std::string& path) {
         m_State.observer = [this](const engine::RawInputEvent& e) { Record(e); };
     }
     return m_Record.is_open();
+}
+
+bool InputFeed::CloseRecording() {
+    if (!m_Record.is_open()) {
+        return true;
+    }
+    m_State.observer = nullptr;
+    m_Record.flush();
+    bool ok = m_Record.good();
+    m_Record.close();
+    ok = ok && !m_Record.fail();
+    return ok;
 }
 
 InputFeed::~InputFeed() {

@@ -61,6 +61,9 @@ public:
     }
     /// Writes every applied event to this file, one JSON line each.
     bool OpenRecording(const std::string& path);
+    /// Writes out and closes the recording; false when any of it could not be written
+    /// (a full disk), so the caller can say the file is cut short.
+    bool CloseRecording();
     void SetFrame(std::int64_t frame) { m_Frame = frame; }
     std::int64_t Frame() const { return m_Frame; }
     bool ScriptDone() const { return m_Next >= m_Script.size(); }

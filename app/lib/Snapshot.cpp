@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <variant>
+#include <vector>
 
 namespace dashfall {
 
@@ -22,9 +23,18 @@ std::string MakeSnapshot(engine::Engine& engine) {
     engine::Scene* scene = engine.ActiveScene();
     j["scene"] = scene ? scene->Name() : "";
 
+    // The store's keys come sorted and unique: appended as they are, not looked up one by
+    // one, which would cost a search per key.
+    const std::vector<engine::StoredEntry> entries = engine::Services::Store().Entries();
     ordered_json store = ordered_json::object();
-    for (const auto& entry : engine::Services::Store().Entries()) {
-        std::visit([&](const auto& v) { store[entry.key] = v; }, entry.value);
+    auto& members = store.get_ref<ordered_json::object_t&>();
+    members.reserve(entries.size());
+    for (const auto& entry : entries) {
+        std::visit(
+            [&](const auto& v) {
+                members.push_back({entry.key, ordered_json(v)});
+            },
+            entry.value);
     }
     j["store"] = std::move(store);
 
@@ -50,7 +60,8 @@ std::string MakeSnapshot(engine::Engine& engine) {
     if (ordered_json player = PlayerJson(); !player.is_null()) {
         j["player"] = std::move(player);
     }
-    return j.dump(1);
+    // Saved texts may hold any bytes; the dump stays valid JSON.
+    return j.dump(1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 }  // namespace dashfall

@@ -16,6 +16,9 @@ enum class JsonHexCase { Upper, Lower };
 /// and control characters escaped, every other byte as it is.
 void AppendJsonStringByte(std::string& out, char c, JsonHexCase hexCase = JsonHexCase::Upper);
 
+/// Length of the valid UTF-8 sequence starting at text[i], or 0 if it is not one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+
 /// Writes JSON text deterministically: members in the order written, numbers in the
 /// shortest form that reads back to the same float or double, no locale. Compact puts
 /// nothing between tokens; Pretty puts each element on its own line, indented by two

@@ -58,14 +58,23 @@ void FileAnalytics::ResourceEvent(ResourceFlow flow, const std::string& currency
 void FileAnalytics::Send(const AnalyticsEvent& event) {
     const std::string line = AnalyticsJson::FormatLine(m_Frame ? m_Frame() : 0, event) + "\n";
     WriteLine(m_History, line);
-    WriteLine(m_Events, line);
+    if (const int error = WriteLine(m_Events, line); error != 0 && m_EventsError.empty()) {
+        m_EventsError = std::strerror(error);
+    }
 }
 
-void FileAnalytics::WriteLine(std::FILE* file, const std::string& line) {
-    if (file) {
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fflush(file);
+int FileAnalytics::WriteLine(std::FILE* file, const std::string& line) {
+    if (!file) {
+        return 0;
     }
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    if (std::fflush(file) != 0 || !written) {
+        const int error = errno != 0 ? errno : EIO;
+        std::clearerr(file);
+        return error;
+    }
+    return 0;
 }
 
 }  // namespace engine

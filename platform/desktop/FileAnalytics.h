@@ -37,16 +37,21 @@ public:
     /// The history file beside the store, or "" when there is none.
     const std::string& HistoryPath() const { return m_HistoryPath; }
     const std::string& EventsPath() const { return m_EventsPath; }
+    /// Why a line could not be written to the events file (a full disk), or "" when
+    /// every line was.
+    const std::string& EventsWriteError() const { return m_EventsError; }
 
 private:
     void Send(const AnalyticsEvent& event);
-    static void WriteLine(std::FILE* file, const std::string& line);
+    /// 0, or the errno of the failed write.
+    static int WriteLine(std::FILE* file, const std::string& line);
 
     std::function<long long()> m_Frame;
     std::string m_HistoryPath;
     std::string m_EventsPath;
     std::FILE* m_History = nullptr;
     std::FILE* m_Events = nullptr;
+    std::string m_EventsError;
     bool m_Initialized = false;
 };
 

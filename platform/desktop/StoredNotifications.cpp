@@ -56,6 +56,12 @@ std::string ColumnText(sqlite3_stmt* st, int column) {
                 : std::string();
 }
 
+// Ticks count from 0001-01-01; a far delay is saved held at the top of the range, so
+// only a count before the first tick is no date.
+bool IsCalendarTicks(std::int64_t ticks) {
+    return ticks >= 0;
+}
+
 }  // namespace
 
 StoredNotifications::StoredNotifications(SqliteStore& store, const Clock& clock)
@@ -111,6 +117,10 @@ std::vector<StoredNotification> StoredNotifications::All() const {
         n.id = sqlite3_column_int(st, 0);
         s.dueTicks = sqlite3_column_int64(st, 1);
         s.scheduledTicks = sqlite3_column_int64(st, 2);
+        // A hand-edited date outside the calendar is no reminder: skipped, not computed with.
+        if (!IsCalendarTicks(s.dueTicks) || !IsCalendarTicks(s.scheduledTicks)) {
+            continue;
+        }
         n.delayMilliseconds =
             UtcTime::AddSaturated(s.dueTicks, -s.scheduledTicks) / kTicksPerMillisecond;
         n.title = ColumnText(st, 3);

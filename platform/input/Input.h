@@ -56,6 +56,9 @@ struct RawInputEvent {
 /// frame's touches when a frame begins.
 class InputState {
 public:
+    /// Fingers a touch screen reports at once; finger ids run from 0 to one below.
+    static constexpr int kMaxFingers = 10;
+
     /// Told of every raw report, whoever makes it (scripts, the bot, the window).
     std::function<void(const RawInputEvent&)> observer;
 

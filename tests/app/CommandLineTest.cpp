@@ -73,6 +73,11 @@ TEST(CommandLineTest, BadOptionsNameTheOption) {
         {{"--bot", "pro"}, "--bot"},
         {{"--bot"}, "--bot"},
         {{"--bogus"}, "--bogus"},
+        // A float that is finite as a double but not as a float is refused like "inf".
+        {{"--set", "Key=float:inf"}, "--set Key:"},
+        {{"--set", "Key=float:1e50"}, "--set Key:"},
+        {{"--set", "Key=float:1e39"}, "--set Key:"},
+        {{"--set", "Key=float:-1e39"}, "--set Key:"},
     };
     for (const auto& [args, named] : cases) {
         try {
@@ -82,6 +87,32 @@ TEST(CommandLineTest, BadOptionsNameTheOption) {
             EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLineTest, EchoedValuesStayOnOneShortLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--set", "Bad\nKey=int:x"},
+        {"--set", "Key=int:1\n2"},
+        {"--set", "Key=float:\x1b[31m"},
+        {"--set", "Key\r=wat:1"},
+        {"--ads", "no\tway"},
+        {"--bo\x07gus"},
+        {"--set", "K=int:" + std::string(100000, '9')},
+    };
+    for (const auto& args : cases) {
+        try {
+            ParseCommandLine(args);
+            ADD_FAILURE() << "accepted " << args.back();
+        } catch (const UsageError& e) {
+            const std::string what = e.what();
+            for (const char c : what) {
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << what;
+            }
+            EXPECT_LT(what.size(), 400u) << what;
+        }
+    }
+    EXPECT_EQ(Quoted("a\nb"), "'a\\x0Ab'");
+    EXPECT_FLOAT_EQ(ParseCommandLine({"--set", "K=float:3.4e38"}).presets[0].floatValue, 3.4e38f);
 }
 
 TEST(InputScriptTest, ReadsTheThreeKindsOfLineAndSortsByFrame) {
@@ -101,6 +132,30 @@ TEST(InputScriptTest, ReadsTheThreeKindsOfLineAndSortsByFrame) {
     EXPECT_EQ(ParseInputScript("x", FormatInputEvent(events[0]))[0].y, 960.0f);
 }
 
+// A bad line may be megabytes long; the refusal quotes a few bytes of it.
+TEST(InputScriptTest, RefusalsQuoteOnlyAShortExcerpt) {
+    const std::string huge = "1" + std::string(1 << 20, '0') + "e400";
+    const std::vector<std::string> lines = {
+        "{\"frame\":1,\"button\":\"A\",\"x\":" + huge + "}",
+        "{\"frame\":1,\"button\":\"A\",\"x\":[" + std::string(1 << 20, 'x') + "]}",
+        "{\"frame\":1,\"key\":\"" + std::string(1 << 20, 'k') + "\",\"down\":true}",
+        "{\"frame\":1,\"key\":\"\\u0007\",\"down\":true}",
+    };
+    for (const std::string& line : lines) {
+        try {
+            ParseInputScript("in.jsonl", "\n\n" + line);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("in.jsonl:3: ", 0), 0u) << what.substr(0, 200);
+            EXPECT_LT(what.size(), 200u) << what.substr(0, 200);
+            for (const char c : what) {
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << what;
+            }
+        }
+    }
+}
+
 TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"not json", "in.jsonl:1:"},
@@ -110,6 +165,15 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
         {"{\"frame\":1,\"finger\":0,\"phase\":\"began\",\"x\":\"a\",\"y\":1}", "\"x\""},
         {"{\"frame\":1,\"key\":\"hyper\",\"down\":true}", "unknown key"},
         {"{\"frame\":1,\"button\":\"\"}", "\"button\""},
+        // Numbers past a double, and fingers past what a touch screen reports.
+        {"{\"frame\":1,\"finger\":0,\"phase\":\"began\",\"x\":1e400,\"y\":1}",
+         "in.jsonl:1: a number out of range"},
+        {"{\"frame\":1e400,\"button\":\"A\"}", "in.jsonl:1: a number out of range"},
+        {"{\"frame\":1,\"finger\":0,\"phase\":\"began\",\"x\":1e39,\"y\":1}", "\"x\""},
+        {"{\"frame\":1,\"finger\":10,\"phase\":\"began\",\"x\":1,\"y\":1}",
+         "field \"finger\" must be a whole number from 0 to 9"},
+        {"{\"frame\":1,\"finger\":-1,\"phase\":\"began\",\"x\":1,\"y\":1}", "\"finger\""},
+        {"{\"frame\":1,\"finger\":4294967296,\"phase\":\"began\",\"x\":1,\"y\":1}", "\"finger\""},
     };
     for (const auto& [text, expected] : cases) {
         try {

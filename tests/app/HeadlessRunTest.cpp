@@ -119,6 +119,47 @@ TEST_F(HeadlessRunTest, BadOptionsAndFilesExitWithCode2AndOneLine) {
     }
 }
 
+// Every refused file or option says so in one line of its own and exits with 2, whether
+// it is caught before the session or only at its end.
+TEST_F(HeadlessRunTest, UnusableFilesAreRefusedWithCode2AndOneLineNamingThem) {
+    fs::create_directories(dir / "folder");
+    const std::string run =
+        "--headless --frames 240 --store :memory: --scene run --set "
+        "Tutorial=int:0 ";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {run + "--events /nonexistent/ev.jsonl", "--events: "},
+        {run + "--record /nonexistent/in.jsonl", "--record: "},
+        {run + "--input folder", "--input: 'folder' is a folder"},
+        {run + "--screenshot /nonexistent/shot.png", "--screenshot: "},
+        {run + "--data /nonexistent", "--data: '/nonexistent' is not a folder"},
+        {run + "--set 'Bad=float:1e39'", "--set Bad: '1e39'"},
+        // A full disk: the files are cut short, which the end of the session reports.
+        {run + "--events /dev/full", "--events: '/dev/full' is cut short"},
+        {run + "--frames 900 --autoplay --record /dev/full", "--record: '/dev/full' is cut short"},
+    };
+    for (const auto& [args, said] : cases) {
+        EXPECT_EQ(Run(args), 2) << args;
+        std::vector<std::string> ours;
+        for (const std::string& line : Lines("err.txt")) {
+            if (line.rfind("dashfall:", 0) == 0) {
+                ours.push_back(line);
+            }
+        }
+        ASSERT_EQ(ours.size(), 1u) << args << ": " << Read("err.txt");
+        EXPECT_TRUE(Has(ours[0], said)) << args << ": " << ours[0];
+    }
+}
+
+// Saved texts may hold any bytes; the dump is still written, as valid JSON.
+TEST_F(HeadlessRunTest, ADumpWithInvalidUtf8InTheStoreIsStillValidJson) {
+    ASSERT_EQ(Run("--headless --frames 30 --store :memory: --set \"Name=string:$(printf "
+                  "'ab\\377\\303')\" --dump d.json"),
+              0)
+        << Read("err.txt");
+    const std::string dump = Read("d.json");
+    EXPECT_TRUE(Has(dump, "\"Name\": \"ab\xEF\xBF\xBD\xEF\xBF\xBD\"")) << dump.substr(0, 400);
+}
+
 TEST_F(HeadlessRunTest, ASaveInUseIsRefusedWithCode2) {
     const std::string store = (dir / "profile.db").string();
     // A long run holds the save while a second one tries to open it.

@@ -5,6 +5,9 @@
 #include "tests/desktop/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <limits>
 
 using namespace engine;
 
@@ -158,3 +161,25 @@ TEST_F(StoredNotificationsTest, InMemoryProfileKeepsRemindersForTheSessionOnly) 
 }
 
 }  // namespace
+
+// A hand-edited row with a date before the first tick computed its delay with a signed
+// overflow; such a row is no reminder and is left out.
+TEST_F(StoredNotificationsTest, RowsWithOutOfRangeDatesAreLeftOut) {
+    SqliteStore store(path);
+    StoredNotifications reminders(store, clock);
+    reminders.Schedule(Reminder(1, 1, "kept"));
+    const std::string row =
+        "INSERT INTO notifications (id, due_ticks, scheduled_ticks, title, message, color, sound, "
+        "vibrate, lights, big_icon, sound_name, channel, actions) VALUES ";
+    const std::string min = std::to_string(std::numeric_limits<std::int64_t>::min());
+    const std::string max = std::to_string(std::numeric_limits<std::int64_t>::max());
+    const std::string sql = row + "(2, " + max + ", " + min +
+                            ", 't', 'm', 0, 1, 1, 1, '', '', '', '');" + row + "(3, " + min + ", " +
+                            max + ", 't', 'm', 0, 1, 1, 1, '', '', '', '');" + row +
+                            "(4, -1, 0, 't', 'm', 0, 1, 1, 1, '', '', '', '');";
+    ASSERT_EQ(sqlite3_exec(store.Connection(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto all = reminders.All();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].notification.id, 1);
+    EXPECT_EQ(Ids(reminders.Pending(clock.UtcNowTicks())), (std::vector<int>{1}));
+}

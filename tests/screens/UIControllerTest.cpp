@@ -5,6 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "run/BonusTier.h"
+#include "run/GameController.h"
+#include "run/SaturatingInt32.h"
 #include "run/SaveKeys.h"
 #include "run/WaveData.h"
 #include "run/WaveSpotsScriptable.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -829,6 +832,31 @@ TEST_F(UIControllerTest, AFullRunSendsItsContinueAndEndEventsInOrder) {
         }
     }
     EXPECT_EQ(seen, expected);
+}
+
+// Near the top of the balance the Data earned still comes out whole: the sum is taken
+// wide and only the result is held at the 32-bit limits.
+TEST_F(UIControllerTest, DataEarnedNearTheBalanceLimitIsExact) {
+    const std::int32_t start = 2147483637;
+    StartRun(start);
+    Die();
+    TickSeconds(5.0f);
+    Press("ContinueDataButton");
+    TickSeconds(1.0f);
+    GameController::DataCurrency = SaturatingInt32::Add(GameController::DataCurrency, 106);
+    Die();
+    TickSeconds(5.0f);
+    Press("DeclineDataButton");
+    TickSeconds(5.0f);
+    ASSERT_EQ(GameController::DataCurrency, start - Price() + 106);
+    std::optional<float> collected;
+    for (const engine::AnalyticsEvent& e : events.events) {
+        if (e.kind == engine::AnalyticsEvent::Kind::Design && e.name == "levelEnd:datacollected") {
+            collected = e.value;
+        }
+    }
+    ASSERT_TRUE(collected.has_value());
+    EXPECT_EQ(*collected, 106.0f);
 }
 
 TEST_F(UIControllerTest, TheFinalScreenDestroysEveryPooledObject) {
