@@ -1,5 +1,7 @@
 #include "platform/desktop/AdsConfig.h"
 
+#include "platform/data/Json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -149,11 +151,19 @@ const AdModeTiming& AdsConfig::Timing(AdMode mode) const {
 
 AdsConfig AdsConfig::Parse(const std::string& jsonText, const std::string& fileName) {
     const Reader r(fileName);
+    // The data layer's reader names the line and column and never quotes the text back
+    // (a bad number may be megabytes long); only a text it accepts goes on.
+    try {
+        Json::Parse(jsonText, fileName);
+    } catch (const JsonParseError& e) {
+        throw AdsConfigError(fileName + ": not valid JSON at line " + std::to_string(e.line()) +
+                             ", column " + std::to_string(e.column()) + ": " + e.problem());
+    }
     json root;
     try {
         root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        throw AdsConfigError(fileName + ": not valid JSON: " + e.what());
+    } catch (const json::exception&) {
+        throw AdsConfigError(fileName + ": not valid JSON");
     }
     r.OnlyFields(root, "", {"videoSeconds", "modes"});
     AdsConfig c;

@@ -45,6 +45,12 @@ TEST(AdvertisingConfigTest, ABadFileIsRefusedNamingFileAndField) {
         const char* field;
     } cases[] = {
         {"{ not json", "not valid JSON"},
+        // Past a double: refused with the line, and without quoting the number back.
+        {Replace(kGood, "\"videoSeconds\": 6", "\"videoSeconds\": 1e400"),
+         "not valid JSON at line 2, column 19: number out of range"},
+        {Replace(kGood, "\"videoSeconds\": 6",
+                 "\"videoSeconds\": 1" + std::string(100000, '0') + "e400"),
+         "number out of range"},
         {"[]", "(top level)"},
         {Replace(kGood, "\"videoSeconds\": 6,", ""), "videoSeconds: missing"},
         {Replace(kGood, "\"videoSeconds\": 6", "\"videoSeconds\": \"6\""),
@@ -71,7 +77,8 @@ TEST(AdvertisingConfigTest, ABadFileIsRefusedNamingFileAndField) {
         } catch (const AdsConfigError& e) {
             const std::string what = e.what();
             EXPECT_EQ(what.rfind("data/ads.json: ", 0), 0u) << what;
-            EXPECT_NE(what.find(c.field), std::string::npos) << what;
+            EXPECT_NE(what.find(c.field), std::string::npos) << what.substr(0, 300);
+            EXPECT_LT(what.size(), 300u);
         }
     }
     EXPECT_THROW(AdsConfig::Load("/nonexistent/ads.json"), AdsConfigError);
