@@ -2,6 +2,7 @@
 
 #include "enemies/GunEnemiesData.h"
 #include "enemies/HazardsData.h"
+#include "menu/UpgradesData.h"
 #include "run/AbilitiesData.h"
 #include "run/Bosses.h"
 #include "run/DataReading.h"
@@ -212,6 +213,7 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
         data.abilities = std::make_shared<const AbilitiesData>(LoadAbilitiesData(read));
         data.gunEnemies = std::make_shared<const GunEnemiesData>(LoadGunEnemiesData(read));
         data.hazards = std::make_shared<const HazardsData>(LoadHazardsData(read));
+        data.upgrades = std::make_shared<const UpgradesData>(LoadUpgradesData(read));
         Talbrook::Admob::AdmobDataLoadResult admob =
             Talbrook::Admob::AdmobData::Load(read, RewardedVideoController::PurposeNames());
         if (!admob.data) {
@@ -247,6 +249,7 @@ const std::vector<std::string>& GameData::FileNames() {
         all.push_back(AbilitiesData::FileName());
         append(GunEnemiesData::FileNames());
         append(HazardsDataFileNames());
+        append(UpgradesData::FileNames());
         all.emplace_back(Talbrook::Admob::AdmobData::kFileName);
         return all;
     }();

@@ -22,6 +22,7 @@ namespace dashfall {
 struct AbilitiesData;
 struct GunEnemiesData;
 struct HazardsData;
+struct UpgradesData;
 
 struct GameDataLoadResult;
 
@@ -116,6 +117,8 @@ public:
     std::shared_ptr<const AbilitiesData> abilities;
     std::shared_ptr<const GunEnemiesData> gunEnemies;
     std::shared_ptr<const HazardsData> hazards;
+    /// The five upgrade assets with their prices and tiers (shared, read-only).
+    std::shared_ptr<const UpgradesData> upgrades;
     /// The advertising placements and their purposes.
     std::shared_ptr<const Talbrook::Admob::AdmobData> admob;
 

@@ -4,10 +4,8 @@
 #include "toolkit/Admob/AdmobController.h"
 #include "toolkit/AdmobData.h"
 
-#include "menu/MainMenu.h"
+#include "menu/MenuSceneBuilder.h"
 #include "menu/Preload.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipNames.h"
 #include "platform/camera/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -15,7 +13,6 @@
 #include "run/RunSceneBuilder.h"
 #include "run/prefabs/RunInterface.h"
 #include "run/prefabs/UiKit.h"
-#include "screens/AudioController.h"
 #include "toolkit/AnalyticsInitializer.h"
 #include "toolkit/SplashController.h"
 
@@ -38,7 +35,6 @@ using engine::Color;
 constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 1.0f};
 constexpr Color kTitle{0.45f, 0.95f, 1.0f, 1.0f};
 constexpr Color kSubtitle{1.0f, 0.35f, 0.75f, 1.0f};
-constexpr Color kBalance{1.0f, 0.85f, 0.25f, 1.0f};
 
 void MainCamera(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateObject("Main Camera");
@@ -78,36 +74,9 @@ void SceneList::BuildMenu(engine::Scene& scene, const GameData& data) {
         ui::EventSystem(scene);
         MainCamera(scene);
         AddAdPlacements(scene, data);
-        AudioController& audio =
-            scene.CreateObject("AudioController").AddComponent<AudioController>();
-        engine::GameObject& canvas = ui::Canvas(scene, "MenuCanvas", 0);
-        audio.m_SoundEmmiterObjects = {&canvas.AddComponent<engine::AudioSource>()};
-        MainMenu& menu = canvas.AddComponent<MainMenu>();
-        menu.m_GameScene = kRun;
-        menu.m_StartGameClick = std::string(engine::ClipNames::kStartGameClick);
-
-        ui::Panel(scene, canvas, "Backdrop", AnchorPreset::Stretch, {}, {}, kBackdrop);
-
-        engine::GameObject& currency =
-            ui::Group(scene, canvas, "CurrencyPanel", AnchorPreset::Top, {0, -60}, {900, 120});
-        ui::Label(scene, currency, "DataCaption", AnchorPreset::Left, {0, 0}, {300, 120}, "DATA",
-                  56, kTitle, engine::TextAnchor::MiddleLeft);
-        menu.m_DataCurrency =
-            &ui::Label(scene, currency, "DataCurrencyText", AnchorPreset::Right, {0, 0}, {600, 120},
-                       "0", 72, kBalance, engine::TextAnchor::MiddleRight);
-        menu.m_CurrencyPanel = &currency;
-
-        engine::GameObject& title =
-            ui::Group(scene, canvas, "TitleScreen", AnchorPreset::Stretch, {}, {});
-        ui::Label(scene, title, "Title", AnchorPreset::Center, {0, 420}, {1000, 240}, "DASHFALL",
-                  170, kTitle);
-        ui::Label(scene, title, "Tagline", AnchorPreset::Center, {0, 250}, {1000, 90},
-                  "TAP TO DASH - DRAG TO MOVE", 48, kSubtitle);
-        ui::Button(scene, title, "PlayButton", AnchorPreset::Center, {0, -250}, {640, 200}, "PLAY",
-                   [&menu] { menu.StartGame(); });
-        menu.m_TitleScreen = &title;
-
-        BuildLoadingScreen(scene);
+        // Other pieces of the menu join the screens it returns (title, upgrades, options).
+        const MenuScene menu = BuildMenuScene(scene, data, kRun, kMenu);
+        (void)menu;
     });
 }
 

@@ -187,6 +187,16 @@ std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std:
                 throw InputScriptError(where + "field \"button\" must be a button name");
             }
             e.button = b.get<std::string>();
+            if (j.contains("phase")) {
+                const json& phase = j["phase"];
+                const std::string p = phase.is_string() ? phase.get<std::string>() : "";
+                if (p != "began" && p != "ended") {
+                    throw InputScriptError(
+                        where + "field \"phase\" of a button must be \"began\" or \"ended\"");
+                }
+                e.kind = InputEvent::Kind::ButtonHold;
+                e.down = p == "began";
+            }
         } else {
             throw InputScriptError(where + "expected a \"finger\", \"key\" or \"button\" event");
         }
@@ -214,6 +224,10 @@ std::string FormatInputEvent(const InputEvent& e) {
         case InputEvent::Kind::Button:
             j["button"] = e.button;
             break;
+        case InputEvent::Kind::ButtonHold:
+            j["button"] = e.button;
+            j["phase"] = e.down ? "began" : "ended";
+            break;
     }
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -235,6 +249,9 @@ void InputFeed::Apply(const InputEvent& e) {
             break;
         case InputEvent::Kind::Button:
             m_State.PressButton(e.button);
+            break;
+        case InputEvent::Kind::ButtonHold:
+            m_State.HoldButton(e.button, e.down);
             break;
     }
 }
@@ -270,6 +287,11 @@ void InputFeed::Record(const engine::RawInputEvent& raw) {
         case engine::RawInputEvent::Kind::Button:
             e.kind = InputEvent::Kind::Button;
             e.button = raw.button;
+            break;
+        case engine::RawInputEvent::Kind::ButtonHold:
+            e.kind = InputEvent::Kind::ButtonHold;
+            e.button = raw.button;
+            e.down = raw.down;
             break;
     }
     m_Record << FormatInputEvent(e) << '\n';
@@ -340,6 +362,14 @@ void InputFeed::Button(const std::string& name) {
     InputEvent e;
     e.kind = InputEvent::Kind::Button;
     e.button = name;
+    Apply(e);
+}
+
+void InputFeed::HoldButton(const std::string& name, bool down) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ButtonHold;
+    e.button = name;
+    e.down = down;
     Apply(e);
 }
 

@@ -12,7 +12,7 @@ namespace dashfall {
 
 /// One line of a scripted input file.
 struct InputEvent {
-    enum class Kind { Finger, Key, Button };
+    enum class Kind { Finger, Key, Button, ButtonHold };
     std::int64_t frame = 0;
     Kind kind = Kind::Finger;
     int finger = 0;
@@ -20,6 +20,7 @@ struct InputEvent {
     float x = 0.0f;
     float y = 0.0f;
     std::string key;
+    /// Keys, and named holds: true when the hold begins.
     bool down = false;
     std::string button;
 };
@@ -31,7 +32,8 @@ public:
 };
 
 /// Reads `{"frame":N,"finger":0,"phase":"began","x":PX,"y":PY}`, `{"frame":N,"key":"space",
-/// "down":true}` and `{"frame":N,"button":"NAME"}` lines. Sorted by frame, stable.
+/// "down":true}`, `{"frame":N,"button":"NAME"}` (a tap) and `{"frame":N,"button":"NAME",
+/// "phase":"began"}` ... `"ended"` (a hold) lines. Sorted by frame, stable.
 std::vector<InputEvent> ParseInputScript(const std::string& fileName, const std::string& text);
 
 /// The JSON line of one event, as ParseInputScript reads it back.
@@ -73,6 +75,8 @@ public:
     void FingerUp(int finger, float x, float y);
     void Key(engine::KeyCode key, bool down);
     void Button(const std::string& name);
+    /// Puts a finger down on the named element (down) or lifts it.
+    void HoldButton(const std::string& name, bool down);
 
 private:
     void Record(const engine::RawInputEvent& e);

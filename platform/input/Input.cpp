@@ -23,6 +23,17 @@ void InputState::PressButton(std::string name) {
     m_ButtonPresses.push_back(std::move(name));
 }
 
+void InputState::HoldButton(std::string name, bool down) {
+    if (observer) {
+        RawInputEvent e;
+        e.kind = RawInputEvent::Kind::ButtonHold;
+        e.button = name;
+        e.down = down;
+        observer(e);
+    }
+    m_ButtonHolds.push_back(ButtonHold{std::move(name), down});
+}
+
 void InputState::FingerDown(int fingerId, Vector2 screenPos) {
     if (observer) {
         observer(RawInputEvent{
@@ -114,6 +125,8 @@ void InputState::BeginFrame() {
     m_Keys = m_RawKeys;
     m_FrameButtons.clear();
     m_FrameButtons.swap(m_ButtonPresses);
+    m_FrameHolds.clear();
+    m_FrameHolds.swap(m_ButtonHolds);
 }
 
 int Input::TouchCount() {

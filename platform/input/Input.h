@@ -43,7 +43,7 @@ enum class KeyCode {
 
 /// One raw input report, as a backend makes it (for recording sessions).
 struct RawInputEvent {
-    enum class Kind { FingerDown, FingerMove, FingerUp, Key, Button };
+    enum class Kind { FingerDown, FingerMove, FingerUp, Key, Button, ButtonHold };
     Kind kind = Kind::FingerDown;
     int fingerId = 0;
     Vector2 position;
@@ -69,6 +69,9 @@ public:
     void SetKey(KeyCode key, bool down);
     /// Presses the named interface button as a tap on it would.
     void PressButton(std::string name);
+    /// Puts a finger down on the named element (down) or lifts it again, as a person
+    /// holding it would; hold-to-buy controls see the press and the release.
+    void HoldButton(std::string name, bool down);
 
     /// Engine only: fixes this frame's touches, phases and key edges.
     void BeginFrame();
@@ -84,6 +87,13 @@ public:
     }
     /// Button presses of this frame (taken by the interface when it handles them).
     std::vector<std::string>& ButtonPresses() { return m_FrameButtons; }
+    /// A named hold that begins (true) or ends (false).
+    struct ButtonHold {
+        std::string name;
+        bool down = false;
+    };
+    /// Named holds of this frame (taken by the interface when it handles them).
+    std::vector<ButtonHold>& ButtonHolds() { return m_FrameHolds; }
 
 private:
     struct Finger {
@@ -106,6 +116,8 @@ private:
     std::array<bool, static_cast<int>(KeyCode::Count)> m_PrevKeys{};
     std::vector<std::string> m_ButtonPresses;
     std::vector<std::string> m_FrameButtons;
+    std::vector<ButtonHold> m_ButtonHolds;
+    std::vector<ButtonHold> m_FrameHolds;
 };
 
 /// The game's view of this frame's input.

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UIRect.h"
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ EventSystem::~EventSystem() {
 }
 
 void EventSystem::OnDisable() {
+    for (NamedHold& h : m_NamedHolds) {
+        if (h.held) {
+            h.held->ReleaseAll();
+        }
+    }
+    m_NamedHolds.clear();
     for (Pointer& p : m_Pointers) {
         if (p.pressed) {
             p.pressed->ReleaseAll();
@@ -108,6 +115,11 @@ bool EventSystem::PressByName(const std::string& name) {
 }
 
 void EventSystem::Forget(const Selectable& element) {
+    for (NamedHold& h : m_NamedHolds) {
+        if (h.held == &element) {
+            h.held = nullptr;
+        }
+    }
     for (Pointer& p : m_Pointers) {
         if (p.pressed == &element) {
             p.pressed = nullptr;
@@ -139,6 +151,49 @@ void EventSystem::HandleNamedPresses() {
     // Whatever no element took stays for the immediate-mode GUI of this frame.
     std::vector<std::string>& left = state->ButtonPresses();
     left.insert(left.begin(), unmatched.begin(), unmatched.end());
+}
+
+Selectable* EventSystem::FindByName(const std::string& name) const {
+    for (const auto& o : scene().Objects()) {
+        if (o->IsDestroyed() || o->name != name || !o->ActiveInHierarchy()) {
+            continue;
+        }
+        for (const auto& c : o->Components()) {
+            auto* s = dynamic_cast<Selectable*>(c.get());
+            if (s && s->IsInteractable()) {
+                return s;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void EventSystem::HandleNamedHolds() {
+    InputState* state = Input::State();
+    if (!state || state->ButtonHolds().empty()) {
+        return;
+    }
+    std::vector<InputState::ButtonHold> holds;
+    holds.swap(state->ButtonHolds());
+    for (const InputState::ButtonHold& hold : holds) {
+        auto it = std::find_if(m_NamedHolds.begin(), m_NamedHolds.end(),
+                               [&](const NamedHold& h) { return h.name == hold.name; });
+        if (hold.down) {
+            Selectable* s = it == m_NamedHolds.end() ? FindByName(hold.name) : nullptr;
+            if (s) {
+                m_NamedHolds.push_back(NamedHold{hold.name, s});
+                const UIRect* rect = s->gameObject().GetComponent<UIRect>();
+                s->PointerDown(rect ? rect->ScreenRect().Center() : Vector2{});
+            }
+        } else if (it != m_NamedHolds.end()) {
+            Selectable* s = it->held;
+            m_NamedHolds.erase(it);
+            // Lifted over the element, as a finger that stayed on it.
+            if (s) {
+                s->PointerUp(true);
+            }
+        }
+    }
 }
 
 void EventSystem::HandleTouches() {
@@ -208,6 +263,7 @@ void EventSystem::Update() {
     }
     m_Handling = true;
     HandleNamedPresses();
+    HandleNamedHolds();
     HandleTouches();
     m_Handling = false;
     if (!IsActiveAndEnabled()) {

@@ -26,6 +26,8 @@ struct UIRaycastHit {
 /// - Each named press ({"button":NAME}) taps the first element, in creation order,
 ///   whose object is called NAME and that takes input now; presses it cannot match are
 ///   left for the immediate-mode GUI.
+/// - A named hold (`{"button":NAME,"phase":"began"}` ... `"ended"`) puts a finger down on
+///   the first such element that takes input and lifts it over the element again.
 /// - IsPointerOverGameObject tells the game whether a finger is over the interface, so
 ///   a tap on a button does not also steer the player.
 class EventSystem : public Component {
@@ -63,10 +65,17 @@ private:
     };
     Pointer* FindPointer(int fingerId);
     void HandleNamedPresses();
+    void HandleNamedHolds();
+    Selectable* FindByName(const std::string& name) const;
     void HandleTouches();
     void Release(Pointer& p, bool click);
 
     std::vector<Pointer> m_Pointers;
+    struct NamedHold {
+        std::string name;
+        Selectable* held = nullptr;  // null after Forget
+    };
+    std::vector<NamedHold> m_NamedHolds;
     mutable std::vector<Graphic*> m_DrawOrder;  // scratch for hit tests
     bool m_Handling = false;
     static inline EventSystem* s_Current = nullptr;

@@ -7,6 +7,8 @@
 #include "enemies/GenericObjectPooling.h"
 #include "menu/LoadingScreen.h"
 #include "menu/MainMenu.h"
+#include "menu/UpgradeSlot.h"
+#include "menu/UpgradesController.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
@@ -19,6 +21,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "run/CameraShake.h"
+#include "run/CheckpointConfirmationPopUp.h"
 #include "run/GameController.h"
 #include "run/GameData.h"
 #include "run/Player.h"
@@ -61,6 +64,9 @@ inline void ResetGameStatics() {
     ShieldButton::ResetStatics();
     UIController::ResetStatics();
     MainMenu::ResetStatics();
+    UpgradeSlot::ResetStatics();
+    UpgradesController::ResetStatics();
+    CheckpointConfirmationPopUp::ResetStatics();
     LoadingScreen::ResetStatics();
     SuccessMessage::ResetStatics();
     engine::Time::SetTimeScale(1.0f);

@@ -69,6 +69,13 @@ TEST_F(SceneListTest, ThePlayButtonCoversTheScreenAndLoadsTheRun) {
     EXPECT_EQ(static_cast<int>(GameController::DataCurrency), 250);
     EXPECT_EQ(store.GetInt("ButtonInfoStartWave", -1), 0);
     EXPECT_EQ(LabelText("DataCurrencyText"), "250");
+    // Asked for by the run: the upgrade screen first; back to the title to play.
+    ASSERT_NE(ObjectNamed("UpgradesScreen"), nullptr);
+    EXPECT_TRUE(ObjectNamed("UpgradesScreen")->ActiveInHierarchy());
+    EXPECT_FALSE(ObjectNamed("TitleScreen")->ActiveInHierarchy());
+    Engine().InputRaw().PressButton("CloseUpgradesButton");
+    Tick(1);
+    EXPECT_TRUE(MainMenu::StartWithUpgradesOpen) << "only a run start clears it";
 
     Engine().InputRaw().PressButton("PlayButton");
     Tick(1);
