@@ -47,7 +47,6 @@ using menu::Options;
 // The run's neon on near-black: one bright colour per upgrade, cyan for navigation.
 constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 1.0f};
 constexpr Color kDim{0.01f, 0.02f, 0.05f, 0.86f};
-constexpr Color kFrame{0.35f, 0.55f, 0.95f, 1.0f};
 constexpr Color kTitle{0.45f, 0.95f, 1.0f, 1.0f};
 constexpr Color kSubtitle{1.0f, 0.35f, 0.75f, 1.0f};
 constexpr Color kBalance{1.0f, 0.85f, 0.25f, 1.0f};
