@@ -12,6 +12,13 @@ void Warning::Awake() {
     m_Animator = gameObject().GetComponent<engine::Animator>();
 }
 
+void Warning::Start() {
+    if (m_HideOnFirstFrame) {
+        m_HideOnFirstFrame = false;
+        gameObject().SetActive(false);
+    }
+}
+
 void Warning::OnDestroy() {
     if (instance == this) {
         instance = nullptr;

@@ -20,8 +20,12 @@ public:
     engine::AudioSource* m_Audio = nullptr;
     /// Found on the same object when it is created.
     engine::Animator* m_Animator = nullptr;
+    /// Hides the sign on its first frame: a sign built before its scene starts must stay
+    /// up until then to publish itself, and only a boss wave may show it.
+    bool m_HideOnFirstFrame = false;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     /// Plays the alarm unless sound effects are muted (an animation event).

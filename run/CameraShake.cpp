@@ -29,7 +29,12 @@ void CameraShake::Start() {
     engine::Camera* main = engine::Camera::Main();
     camera = main ? &main->gameObject() : &gameObject();
     initialDuration = duration;
+    m_RestPosition = camera->LocalPosition();
     m_ResetPositionBody = ResetPosition();
+}
+
+engine::Vector3 CameraShake::Offset() const {
+    return camera ? camera->LocalPosition() - m_RestPosition : engine::Vector3{};
 }
 
 void CameraShake::Update() {
@@ -47,7 +52,9 @@ void CameraShake::Update() {
     } else {
         m_shouldShake = false;
         duration = initialDuration;
-        camera->SetLocalPosition(startPosition);
+        // Back to rest at once: left where the last offset put it, shake after shake the
+        // view would wander off the arena.
+        camera->SetLocalPosition(m_RestPosition);
         ResumeResetPosition();
     }
 }

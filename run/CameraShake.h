@@ -12,8 +12,8 @@ class GameObject;
 namespace dashfall {
 
 /// Shakes the main camera. The offsets of a shake add up from frame to frame (the start
-/// point is re-read every frame), and a single reset routine eases the camera back to its
-/// rest point two seconds after the first shake; once it has got there it never runs again.
+/// point is re-read every frame); when a shake ends the camera is put back where it stood
+/// on its first frame, so shakes never add up to a drift off the arena.
 class CameraShake : public engine::Component {
 public:
     /// Set when the object is created.
@@ -38,6 +38,10 @@ public:
     engine::RoutineHandle resetPositionRoutine;
 
     float Duration() const { return duration; }
+    /// Where the camera rests between shakes: its local position on its first frame.
+    engine::Vector3 RestPosition() const { return m_RestPosition; }
+    /// How far a running shake has moved the camera off its rest position.
+    engine::Vector3 Offset() const;
     void SetDuration(float v) { duration = v; }
 
     void Awake() override;
@@ -58,6 +62,7 @@ private:
 
     // Created on the first frame, handed to the scheduler at its first start.
     engine::Routine m_ResetPositionBody;
+    engine::Vector3 m_RestPosition{0.0f, 0.0f, -10.0f};
     engine::VisualRandom m_Random{0xCA4E5A4E};
 };
 

@@ -452,6 +452,7 @@ void Player::StartRevive() {
 
 engine::Routine Player::GameOver(bool win) {
     engine::GameObject& go = gameObject();
+    const std::uint32_t revivesAtStart = m_ReviveCount;
     if (!win) {
         IsDead = true;
         if (m_Collider) {
@@ -488,6 +489,11 @@ engine::Routine Player::GameOver(bool win) {
     co_await engine::WaitForSeconds(kGameOverSlowSeconds);
 
     engine::Time::SetTimeScale(1.0f);
+    // A continue taken during the slow motion has already brought the machine back: the
+    // end of the death must not freeze it or silence its revival music.
+    if (m_ReviveCount != revivesAtStart) {
+        co_return;
+    }
     m_CanMove = false;
     if (BackgroundAudio::instance) {
         BackgroundAudio::instance->StopMusic();
@@ -496,6 +502,7 @@ engine::Routine Player::GameOver(bool win) {
 
 void Player::Revive() {
     engine::GameObject& go = gameObject();
+    ++m_ReviveCount;
     go.SetActive(true);
     if (BackgroundAudio::instance) {
         BackgroundAudio::instance->StartRevival();

@@ -227,6 +227,8 @@ private:
     std::uint32_t m_DashCoolDownGeneration = 0;
     // Likewise only the newest invulnerability ends the protection.
     std::uint32_t m_InvulnerabilityGeneration = 0;
+    // Counts revives, so a death routine still running knows when a continue came first.
+    std::uint32_t m_ReviveCount = 0;
 };
 
 }  // namespace dashfall

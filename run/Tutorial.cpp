@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/UIRect.h"
+#include "run/CameraShake.h"
 #include "run/MovementBoxCheck.h"
 #include "run/Player.h"
 #include "run/SaveKeys.h"
@@ -177,7 +178,12 @@ void Tutorial::PointAt(std::size_t index) {
     }
     if (m_MovementCheckBox) {
         const engine::Vector2 screen = PivotOnScreen(*m_TapHere);
-        const engine::Vector3 world = engine::Camera::ScreenToWorld({screen.x, screen.y, 0.0f});
+        engine::Vector3 world = engine::Camera::ScreenToWorld({screen.x, screen.y, 0.0f});
+        // The pointer is drawn for the camera at rest; a shake still running must not
+        // carry the box off it.
+        if (CameraShake::instance) {
+            world -= CameraShake::instance->Offset();
+        }
         m_MovementCheckBox->SetPosition({world.x, world.y, m_MovementCheckBox->Position().z});
     }
 }

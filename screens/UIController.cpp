@@ -4,6 +4,7 @@
 #include "menu/LoadingScreen.h"
 #include "menu/MainMenu.h"
 #include "platform/animation/Animator.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/routine/Waits.h"
 #include "platform/scene/GameObject.h"
@@ -122,6 +123,9 @@ void UIController::Start() {
     m_currencyPaidDiference = 0;
     m_CanGetExtraLife = true;
     m_InitialPaidLifeValue = m_Scriptable_PaidExtraLife ? m_Scriptable_PaidExtraLife->price : 0;
+    // Read as the run starts, not by the start sequence: the tutorial holds that back, and
+    // a death in it would count the whole saved balance as earned.
+    m_DataCollectedPerRun_Value = SaveKeys::DataCurrency.Get();
     Show(m_PaidExtraLife_Panel, false);
     Show(m_HUD, true);
     m_Audio = gameObject().GetComponent<engine::AudioSource>();
@@ -133,6 +137,14 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
+    // Escape (a phone's back button) pauses, and closes the pause panel again.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        if (m_Paused) {
+            ResumeGame();
+        } else {
+            PauseGame();
+        }
+    }
     RefreshHud();
 }
 
@@ -170,7 +182,6 @@ void UIController::StartGameAfterTutorial() {
 }
 
 engine::Routine UIController::StartGame() {
-    m_DataCollectedPerRun_Value = SaveKeys::DataCurrency.Get();
     if (Player* player = Player::instance) {
         player->gameObject().SetPosition(kPlayerStart);
     }
@@ -214,9 +225,14 @@ void UIController::PlayClick(const std::string& clip) {
 void UIController::PauseGame() {
     // Only a run in play pauses: the window losing focus over an offer or the final
     // screen must not put the HUD back or let a dead machine move on resume.
-    if (m_EndState != RunEnd::Playing || m_Leaving) {
+    if (m_EndState != RunEnd::Playing || m_Leaving || m_Paused) {
         return;
     }
+    m_Paused = true;
+    m_HudShownBeforePause = !m_HUD || m_HUD->ActiveSelf();
+    m_PlayerCouldMoveBeforePause = Player::instance && Player::instance->CanMove();
+    m_MusicPlayedBeforePause = BackgroundAudio::instance && BackgroundAudio::instance->m_Audio &&
+                               BackgroundAudio::instance->m_Audio->IsPlaying();
     PlayClick(m_Pause);
     if (BackgroundAudio::instance) {
         BackgroundAudio::instance->StopMusic();
@@ -233,18 +249,19 @@ void UIController::PauseGame() {
 }
 
 void UIController::ResumeGame() {
-    if (m_EndState != RunEnd::Playing || m_Leaving) {
+    if (m_EndState != RunEnd::Playing || m_Leaving || !m_Paused) {
         return;
     }
+    m_Paused = false;
     PlayClick(m_Resume);
-    if (BackgroundAudio::instance) {
+    if (BackgroundAudio::instance && m_MusicPlayedBeforePause) {
         BackgroundAudio::instance->PlayMusic();
     }
-    Show(m_HUD, true);
+    Show(m_HUD, m_HudShownBeforePause);
     engine::Time::SetTimeScale(1.0f);
     Show(m_PauseMenu, false);
     if (Player* player = Player::instance) {
-        player->SetCanMove(true);
+        player->SetCanMove(m_PlayerCouldMoveBeforePause);
     }
 }
 
@@ -464,6 +481,10 @@ void UIController::FillProgressBar() {
     float progress = waveCount > 0
                          ? SpawnController::CurrentWave * 100.0f / static_cast<float>(waveCount)
                          : 0.0f;
+    // The index stops at the last wave: a won run would read 29 of 30.
+    if (SpawnController::BeatedGame) {
+        progress = 100.0f;
+    }
     // A start wave outside the list (a stray checkpoint key) must not show more than the
     // whole run, nor less than none.
     if (!std::isfinite(progress)) {
@@ -522,13 +543,14 @@ engine::Routine UIController::BonusCurrencyCoRoutine() {
     }
     if (m_CanGetDoubleReward) {
         // A run that lost Data has nothing to double; the video never takes any away.
-        GameController::DataCurrency += std::max<std::int32_t>(currentRunDataCollected, 0);
+        const std::int32_t paid = std::max<std::int32_t>(currentRunDataCollected, 0);
+        GameController::DataCurrency += paid;
         m_CanGetDoubleReward = false;
         // Saved at once: a reward the player watched a video for survives quitting here.
         SaveBalance();
+        // What was paid, not the raw (possibly negative) figure.
         engine::Services::Events().ResourceEvent(engine::ResourceFlow::Source, "data",
-                                                 static_cast<float>(currentRunDataCollected),
-                                                 "game", "double");
+                                                 static_cast<float>(paid), "game", "double");
     }
     if (m_Animator) {
         m_Animator->SetTrigger("BonusCurrency");

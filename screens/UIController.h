@@ -122,6 +122,8 @@ public:
 
     void PauseGame();
     void ResumeGame();
+    /// The pause panel is up.
+    bool IsPaused() const { return m_Paused; }
 
     // Continues.
     /// Shows the rewarded video for a continue.
@@ -183,6 +185,12 @@ private:
     void PlayClick(const std::string& clip);
 
     RunEnd m_EndState = RunEnd::Playing;
+    /// What a pause hid, so that a resume gives back that and no more (the tutorial
+    /// keeps the HUD hidden and the machine held during its lessons).
+    bool m_Paused = false;
+    bool m_HudShownBeforePause = true;
+    bool m_PlayerCouldMoveBeforePause = true;
+    bool m_MusicPlayedBeforePause = true;
     /// An exit is under way; later exit presses do nothing.
     bool m_Leaving = false;
     /// The offer routine waiting to show its panel, stopped when the final screen opens.

@@ -295,6 +295,9 @@ Warning& BuildWarningSign(engine::Scene& scene, const HazardsData::WarningData& 
     });
     if (Warning::instance == warning) {
         warning->gameObject().SetActive(false);
+    } else {
+        // Inside a build that holds hooks back: it has not published itself yet.
+        warning->m_HideOnFirstFrame = true;
     }
     return *warning;
 }

@@ -3,6 +3,7 @@
 #include "ControllerTestScene.h"
 #include "platform/camera/Camera.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace dashfall {
@@ -56,7 +57,7 @@ TEST_F(CameraShakeTest, OffsetsAddUpFromFrameToFrame) {
         previous = seen[i];
     }
     EXPECT_GT(farthest, shake->power) << "the shake drifts beyond one offset from rest";
-    EXPECT_EQ(seen.back(), previous) << "the ending frame leaves the camera where it is";
+    EXPECT_EQ(seen.back(), kRest) << "the ending frame puts the camera back at rest";
 }
 
 TEST_F(CameraShakeTest, AShakeLastsItsInitialDurationAndRestoresIt) {
@@ -81,10 +82,26 @@ TEST_F(CameraShakeTest, ANewRequestDuringAShakeOnlyKeepsItGoing) {
     EXPECT_LE(more, 12) << "the countdown was not restored by the second request";
 }
 
-TEST_F(CameraShakeTest, TheResetRoutineEasesBackOnceAndNeverAgain) {
+TEST_F(CameraShakeTest, EveryShakeEndsWithTheCameraAtRest) {
+    // Left where the last offset put it, a long run of shakes walked the view off the
+    // arena (x = -8.5 was seen).
+    float farthestBetween = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        ShakeOnce();
+        farthestBetween = std::max(farthestBetween, engine::Distance(Where(), kRest));
+        Tick(1 + i % 7);
+    }
+    EXPECT_EQ(farthestBetween, 0.0f);
+    EXPECT_EQ(shake->RestPosition(), kRest);
+    EXPECT_EQ(shake->Offset(), Vector3{});
+}
+
+TEST_F(CameraShakeTest, TheResetRoutineEasesACameraMovedOffRestBackOnce) {
     ShakeOnce();
-    const Vector3 left = Where();
-    ASSERT_NE(left, kRest);
+    // Nothing but a shake moves the camera today; the routine still brings back one that
+    // something else moved.
+    const Vector3 left{0.6f, -0.4f, -10.0f};
+    shake->gameObject().SetPosition(left);
     TickSeconds(1.9);
     EXPECT_EQ(Where(), left) << "it waits 2 s of game time first";
     TickSeconds(0.2);
@@ -99,33 +116,31 @@ TEST_F(CameraShakeTest, TheResetRoutineEasesBackOnceAndNeverAgain) {
     EXPECT_EQ(Where(), kRest);
     EXPECT_TRUE(shake->resetPositionRoutine.HasEnded());
 
-    // Once ended, later shakes leave their offset for good.
     ShakeOnce();
-    const Vector3 offset = Where();
-    ASSERT_NE(offset, kRest);
-    TickSeconds(20.0);
-    EXPECT_EQ(Where(), offset);
+    EXPECT_EQ(Where(), kRest) << "later shakes still end at rest";
 }
 
 TEST_F(CameraShakeTest, AShakeDuringTheWaitCutsTheWaitShort) {
     ShakeOnce();
     TickSeconds(1.0);  // the reset routine is half-way through its 2 s wait
-    ShakeOnce();       // stops it; the end of this shake resumes it past the wait
-    const Vector3 left = Where();
-    Tick();
-    EXPECT_NE(Where(), left) << "the interrupted wait is not waited again";
-    EXPECT_LT(engine::Distance(Where(), kRest), engine::Distance(left, kRest));
+    EXPECT_FALSE(shake->resetPositionRoutine.HasEnded());
+    ShakeOnce();  // stops it; the end of this shake resumes it past the wait
+    // The interrupted wait is not waited again: it finds the camera at rest and ends.
+    EXPECT_TRUE(shake->resetPositionRoutine.HasEnded());
+    EXPECT_EQ(Where(), kRest);
 }
 
-TEST_F(CameraShakeTest, PausingEndsAShakeWhereItStandsAndFreezesTheReset) {
+TEST_F(CameraShakeTest, PausingEndsAShakeAtRestAndFreezesTheReset) {
     shake->ShakeScreen();
     Tick(10);
-    const Vector3 left = Where();
+    ASSERT_NE(Where(), kRest);
     Time::SetTimeScale(0.0f);
     shake->SetDuration(0.0f);
     Tick();
     EXPECT_FALSE(shake->m_shouldShake);
-    EXPECT_EQ(Where(), left);
+    EXPECT_EQ(Where(), kRest);
+    const Vector3 left{0.3f, 0.2f, -10.0f};
+    shake->gameObject().SetPosition(left);
     Tick(600);
     EXPECT_EQ(Where(), left) << "no game time passes: the reset routine does not advance";
     Time::SetTimeScale(1.0f);

@@ -1,6 +1,7 @@
 #include "tests/run/GameScenesFixture.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/services/OfflineAdvertising.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -8,6 +9,7 @@
 #include "run/GameController.h"
 #include "run/SaturatingInt32.h"
 #include "run/SaveKeys.h"
+#include "run/Tutorial.h"
 #include "run/WaveData.h"
 #include "run/WaveSpotsScriptable.h"
 #include "run/prefabs/PlayerPrefab.h"
@@ -920,6 +922,167 @@ TEST_F(UIControllerTest, TheMoreGamesButtonOnlySendsItsEvent) {
     EXPECT_EQ(events.CountDesign("game_over_more_games_click"), 1u);
     EXPECT_EQ(ActiveScene().Name(), "run");
     EXPECT_EQ(UIController::instance->EndState(), RunEnd::Final);
+}
+
+// ---- Mended faults of the run's end and of the pause --------------------------------
+
+TEST_F(UIControllerTest, ADataContinueAtAnyFrameOfTheDeathRoutineLetsTheMachineMoveAgain) {
+    // The death routine's last step, 0.5 s of game time after the death, clears CanMove.
+    // A continue bought before that step used to be undone by it: the machine stood
+    // revived but frozen, and the run never ended. Find the step's frame first.
+    StartRun(1000000);
+    Die();
+    const float diedAt = engine::Time::GameTime();
+    int window = 0;
+    while (engine::Time::GameTime() - diedAt < 0.5f && window < 1000) {
+        Tick(1);
+        ++window;
+    }
+    ASSERT_GT(window, 30);
+    ASSERT_LT(window, 400);
+
+    for (int k = 0; k <= window + 2; ++k) {
+        SCOPED_TRACE("continue bought " + std::to_string(k) + " frames after the death");
+        StartRun(1000000);
+        Die();
+        Tick(k);
+        ASSERT_EQ(Shown(), RunEnd::DataOffer);
+        Press("ContinueDataButton");
+        ASSERT_EQ(Shown(), RunEnd::Playing);
+        Tick(window + 300 - k);
+        Player& player = *Player::instance;
+        EXPECT_FALSE(Player::IsDead);
+        EXPECT_TRUE(player.CanMove());
+        EXPECT_FLOAT_EQ(player.Life(), player.m_InitialLife);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    }
+}
+
+TEST_F(UIControllerTest, AWonRunRecordsFullProgress) {
+    // The wave index stops at the last wave, so a won run read 29 of 30 waves: 96.67 %.
+    const std::size_t count = SpawnController::instance->Waves().size();
+    ASSERT_GT(count, 1u);
+    SpawnController::CurrentWave = static_cast<float>(count - 1);
+    SpawnController::BeatedGame = true;
+    Player::instance->WinGame();
+    ASSERT_EQ(Shown(), RunEnd::Final);
+    EXPECT_FLOAT_EQ(store.GetFloat("MaxProgressAchieved", -1.0f), 100.0f);
+    EXPECT_EQ(LabelText("MissionPercentageText"), "100%");
+    EXPECT_FLOAT_EQ(UIController::instance->m_ProgressBar->fillAmount, 1.0f);
+}
+
+TEST_F(UIControllerTest, DoublingARunThatLostDataReportsWhatWasPaid) {
+    // Saved 500, 200 lost to a boss's drain: -200 earned, doubled as 0, but the "double"
+    // resource event used to report -200.
+    StartRun(500);
+    GameController::DataCurrency -= 200;
+    UIController::instance->m_CanGetExtraLife = false;
+    data.run.paidExtraLife.price = 1000000;
+    UIController::instance->m_InitialPaidLifeValue = 1000000;
+    Die();
+    ASSERT_EQ(Shown(), RunEnd::Final);
+    ASSERT_EQ(UIController::instance->currentRunDataCollected, -200);
+    SetVideoReady(true);
+    TickSeconds(5.0f);
+    Press("DoubleDataButton");
+    WatchShownVideo();
+    EXPECT_EQ(static_cast<std::int32_t>(GameController::DataCurrency), 300);
+    const std::vector<engine::AnalyticsEvent> resources = ResourceEvents();
+    ASSERT_FALSE(resources.empty());
+    EXPECT_EQ(resources.back(), engine::AnalyticsEvent::Resource(engine::ResourceFlow::Source,
+                                                                 "data", 0.0f, "game", "double"));
+}
+
+class UIControllerTutorialTest : public UIControllerTest {
+protected:
+    /// A run scene that plays the tutorial, with savedData in the store.
+    void StartTutorialRun(std::int32_t savedData) {
+        ResetGameStatics();
+        store.Clear();
+        events.Clear();
+        store.SetInt("DataCurrency", savedData);
+        Open(SceneList::kRun);
+        Tick(2);
+        ASSERT_TRUE(Tutorial::IsActive());
+        tutorial = ActiveScene().FindObjectOfType<Tutorial>();
+        ASSERT_NE(tutorial, nullptr);
+    }
+
+    Tutorial* tutorial = nullptr;
+};
+
+TEST_F(UIControllerTutorialTest, ADeathInTheTutorialCountsOnlyWhatTheRunEarned) {
+    // The start balance was read only by the ready-go sequence, which the tutorial holds
+    // back: a death in the tutorial counted the whole saved balance as earned.
+    StartTutorialRun(100);
+    GameController::DataCurrency += 7;  // the tutorial's zealot paid out
+    Die();
+    ASSERT_EQ(Shown(), RunEnd::Final);
+    UIController& ui = *UIController::instance;
+    EXPECT_EQ(ui.m_DataCollectedPerRun_Value, 100);
+    EXPECT_EQ(ui.currentRunDataCollected, 7);
+    EXPECT_EQ(LabelText("DataCollectedText"), "7");
+}
+
+TEST_F(UIControllerTutorialTest, APauseDuringTheTutorialResumesIntoTheTutorialsState) {
+    StartTutorialRun(0);
+    UIController& ui = *UIController::instance;
+    BackgroundAudio& music = *BackgroundAudio::instance;
+    // Lesson 1: the HUD is hidden, the machine moves, no music yet.
+    ASSERT_FALSE(ui.m_HUD->ActiveSelf());
+    ASSERT_TRUE(Player::instance->CanMove());
+    ASSERT_FALSE(music.m_Audio->IsPlaying());
+    Press("PauseButton");  // hidden with the HUD: only Escape or focus loss get here
+    ui.PauseGame();
+    EXPECT_TRUE(ui.IsPaused());
+    ui.ResumeGame();
+    EXPECT_FALSE(ui.m_HUD->ActiveSelf());
+    EXPECT_TRUE(Player::instance->CanMove());
+    EXPECT_FALSE(music.m_Audio->IsPlaying());
+
+    // The 6.5 s pause between the lessons holds the machine.
+    tutorial->FinishTapLesson();
+    TickSeconds(1.0f);
+    ASSERT_FALSE(Player::instance->CanMove());
+    ui.PauseGame();
+    TickSeconds(1.0f);
+    ui.ResumeGame();
+    EXPECT_FALSE(ui.m_HUD->ActiveSelf()) << "the HUD stays hidden for the tutorial";
+    EXPECT_FALSE(Player::instance->CanMove()) << "the lesson pause still holds the machine";
+    TickSeconds(4.0f);
+    EXPECT_FALSE(Player::instance->CanMove());
+    TickSeconds(2.0f);
+    EXPECT_TRUE(Player::instance->CanMove()) << "the second lesson lets it loose";
+}
+
+TEST_F(UIControllerTest, EscapePausesAndClosesThePausePanelAgain) {
+    UIController& ui = *UIController::instance;
+    auto pressEscape = [this] {
+        Engine().InputRaw().SetKey(engine::KeyCode::Escape, true);
+        Tick(1);
+        Engine().InputRaw().SetKey(engine::KeyCode::Escape, false);
+        Tick(1);
+    };
+    pressEscape();
+    EXPECT_TRUE(ui.IsPaused());
+    EXPECT_TRUE(ui.m_PauseMenu->ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+    // A focus loss while paused changes nothing that the resume would then get wrong.
+    ui.PauseGame();
+    pressEscape();
+    EXPECT_FALSE(ui.IsPaused());
+    EXPECT_FALSE(ui.m_PauseMenu->ActiveSelf());
+    EXPECT_TRUE(ui.m_HUD->ActiveSelf());
+    EXPECT_TRUE(Player::instance->CanMove());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    // On the final screen Escape does nothing.
+    GameController::DataCurrency = 0;
+    Die();
+    TickSeconds(5.0f);
+    pressEscape();
+    EXPECT_FALSE(ui.IsPaused());
+    EXPECT_FALSE(ui.m_PauseMenu->ActiveSelf());
 }
 
 }  // namespace
