@@ -18,7 +18,18 @@ void BackgroundChanger::OnDisable() {
     SpawnController::ChangeBackgroundEvent.Unsubscribe(this);
 }
 
+void BackgroundChanger::OnDestroy() {
+    if (s_Shown == this) {
+        s_Shown = nullptr;
+    }
+}
+
+int BackgroundChanger::ShownStage() {
+    return s_Shown ? s_Shown->m_BackgroundIndex : 0;
+}
+
 void BackgroundChanger::Start() {
+    s_Shown = this;
     m_BackgroundIndex = 0;
     if (m_BackgroundAnimator) {
         m_BackgroundAnimator->SetFloat("Stage", 0.0f);

@@ -40,6 +40,12 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
+
+    /// The stage the live changer shows (0 without one): the desktop renderer paints the
+    /// backdrop of that stage behind the arena.
+    static int ShownStage();
+    static void ResetStatics() { s_Shown = nullptr; }
 
     /// A boss has fallen: starts the change to the next stage.
     void StartChange();
@@ -47,6 +53,8 @@ public:
 private:
     engine::Routine ChangeStageBackground();
     void ShowPicture();
+
+    static inline BackgroundChanger* s_Shown = nullptr;
 };
 
 }  // namespace dashfall

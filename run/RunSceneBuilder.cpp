@@ -10,6 +10,7 @@
 
 #include "enemies/GenericObjectPooling.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipNames.h"
 #include "platform/camera/Camera.h"
@@ -20,6 +21,7 @@
 #include "run/Player.h"
 #include "run/SlowMotionDeath.h"
 #include "run/SpawnController.h"
+#include "run/prefabs/ArenaBackground.h"
 #include "run/prefabs/PlayerPrefab.h"
 #include "run/prefabs/PrefabLibrary.h"
 #include "run/prefabs/RunInterface.h"
@@ -57,6 +59,12 @@ void WireSpawnerInterface(engine::Scene& scene, SpawnController& spawner) {
     if (engine::GameObject* name = FindAny(scene, "RankName")) {
         spawner.m_ComboRank = name->GetComponent<engine::Text>();
     }
+    if (engine::GameObject* emblem = FindAny(scene, "RankEmblem")) {
+        spawner.m_RankAnima = emblem->GetComponent<engine::Animator>();
+    }
+    if (spawner.m_SuccessMessage) {
+        spawner.m_RankScreenMessage = spawner.m_SuccessMessage->GetComponent<engine::Animator>();
+    }
     if (engine::GameObject* warning = FindAny(scene, "Warning")) {
         spawner.m_Warning = warning;
     }
@@ -77,10 +85,12 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
         camera.SetPosition({0.0f, 0.0f, -10.0f});
         camera.AddComponent<engine::Camera>();
         camera.AddComponent<CameraShake>();
+        auto& listener = camera.AddComponent<engine::AudioListener>();
 
         scene.CreateObject("GameController").AddComponent<GameController>();
         scene.CreateObject("SlowMotion").AddComponent<SlowMotionDeath>();
         SpawnController& spawner = AddWaveSpawner(scene, data.waves);
+        BuildArenaBackground(scene, spawner, StageCount(spawner));
 
         engine::GameObject& audioObject = scene.CreateObject("AudioController");
         AudioController& audio = audioObject.AddComponent<AudioController>();
@@ -106,6 +116,7 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
             BuildPropsSpawn(scene, data.hazards->propsSpawn);
         }
         UIController& ui = BuildRunInterface(scene, data, player, menuSceneIndex, &data.waves);
+        ui.m_AudioListener = &listener;
         BuildLoadingScreen(scene);
         // After the interface: its first frame shows the HUD, the tutorial's hides it.
         BuildTutorial(scene, ui.m_HUD);

@@ -5,7 +5,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/time/Time.h"
-#include "run/SpawnController.h"
+#include "run/BackgroundChanger.h"
 #include "screens/UIController.h"
 
 #include <cstdio>
@@ -37,8 +37,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         // Without a device the voices still end on time.
         engine::Mixer::Main().Update(engine::Time::UnscaledDeltaTime());
         // Each boss beaten opens a new stage backdrop.
-        settings.backgroundIndex =
-            SpawnController::instance ? SpawnController::instance->m_CurrentBossIndex : 0;
+        settings.backgroundIndex = BackgroundChanger::ShownStage();
         beforeFrame();
     };
     beforeFrame();
@@ -48,7 +47,9 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 }
 
 bool WriteScreenshot(engine::Engine& engine, const std::string& path, std::string& error) {
-    return engine::Screenshot::Capture(engine, path, {}, &error);
+    engine::RenderSettings settings;
+    settings.backgroundIndex = BackgroundChanger::ShownStage();
+    return engine::Screenshot::Capture(engine, path, settings, &error);
 }
 
 }  // namespace dashfall

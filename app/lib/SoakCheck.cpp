@@ -1,13 +1,26 @@
 #include "app/lib/SoakCheck.h"
 
 #include "enemies/GenericObjectPooling.h"
+#include "run/CameraShake.h"
 #include "run/SpawnController.h"
 
 namespace dashfall {
+namespace {
+
+constexpr float kCameraSlack = 0.5f;
+
+}  // namespace
 
 std::string SoakCheck::AfterFrame() {
     if (SpawnController::EnemiesOnScreen.Value() < 0) {
         return "EnemiesOnScreen is " + std::to_string(SpawnController::EnemiesOnScreen.Value());
+    }
+    // Between shakes the camera stands at rest, or the arena drifts off the screen.
+    if (const CameraShake* shake = CameraShake::instance; shake && !shake->m_shouldShake) {
+        const float off = shake->Offset().Magnitude();
+        if (off > kCameraSlack) {
+            return "the camera is " + std::to_string(off) + " world units off its rest position";
+        }
     }
     const GenericObjectPooling* pool = GenericObjectPooling::instance;
     if (pool != m_Pool) {

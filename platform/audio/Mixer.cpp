@@ -57,6 +57,16 @@ float Mixer::MasterVolume() const {
     return m_MasterVolume;
 }
 
+void Mixer::SetMuted(bool muted) {
+    SpinLock::Guard guard(m_Lock);
+    m_Muted = muted;
+}
+
+bool Mixer::Muted() const {
+    SpinLock::Guard guard(m_Lock);
+    return m_Muted;
+}
+
 void Mixer::Mix(float* stereoOut, int frames) {
     if (!stereoOut || frames <= 0) {
         return;
@@ -68,7 +78,7 @@ void Mixer::Mix(float* stereoOut, int frames) {
         for (Voice* voice : m_Voices) {
             voice->RenderLocked(stereoOut, frames);
         }
-        master = m_MasterVolume;
+        master = m_Muted ? 0.0f : m_MasterVolume;
     }
     for (std::size_t i = 0, n = 2 * static_cast<std::size_t>(frames); i < n; ++i) {
         stereoOut[i] = SoftClip(stereoOut[i] * master);

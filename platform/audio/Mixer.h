@@ -43,6 +43,10 @@ public:
     /// Factor on the whole mix, held within [0, 1].
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+    /// Silences the whole mix without touching the master volume or any voice (the scene's
+    /// audio listener switched off). Voices go on playing, unheard.
+    void SetMuted(bool muted);
+    bool Muted() const;
 
     /// Writes `frames` interleaved stereo frames (2 * frames floats), advancing every
     /// playing voice. Voices that reach their end without looping stop.
@@ -67,6 +71,7 @@ private:
     mutable SpinLock m_Lock;
     std::vector<Voice*> m_Voices;
     float m_MasterVolume = 1.0f;
+    bool m_Muted = false;
     std::atomic<bool> m_DeviceActive{false};
 };
 

@@ -14,10 +14,10 @@
 #include "run/Player.h"
 #include "run/WaveData.h"
 #include "run/prefabs/PlayerPrefab.h"
+#include "run/prefabs/RankDisplay.h"
 #include "run/prefabs/StateFade.h"
 #include "run/prefabs/UiKit.h"
 #include "screens/ReadyGo.h"
-#include "screens/SuccessMessage.h"
 #include "screens/UIController.h"
 
 #include <algorithm>
@@ -80,10 +80,7 @@ void BuildHud(engine::Scene& scene, engine::GameObject& canvas, UIController& ui
     ui.m_Combo = &ui::Label(scene, hud, "ComboText", AnchorPreset::TopRight, {-40, -200}, {460, 80},
                             ">combo.0", 52, kComboText, TextAnchor::MiddleRight);
 
-    engine::Text& rank = ui::Label(scene, hud, "RankText", AnchorPreset::Top, {0, -320}, {980, 100},
-                                   "", 64, kHudAccent);
-    auto& message = rank.gameObject().AddComponent<SuccessMessage>();
-    message.m_SuccessText = &rank;
+    BuildRankDisplay(scene, hud);
 
     player.player->m_LifeBar = &lifeBar;
     player.player->m_LifeBarAnimator = &lifeBarAnimator;
