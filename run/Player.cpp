@@ -128,6 +128,10 @@ void Player::SetUp() {
     m_DashCDCounter = m_DashCoolDown;  // the first dash is available at once
 
     if (m_LoadSavedValues) {
+        // A saved shield is owned even when no shield button was shown before this run.
+        if (SaveKeys::HaveShield.EqualsOne()) {
+            ShieldButton::HaveShield = true;
+        }
         Show(m_Shield, ShieldButton::HaveShield);
 
         m_Life += static_cast<float>(SaveKeys::PlayerLife.Get());

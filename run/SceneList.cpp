@@ -13,6 +13,7 @@
 #include "run/RunSceneBuilder.h"
 #include "run/prefabs/RunInterface.h"
 #include "run/prefabs/UiKit.h"
+#include "screens/prefabs/RewardBadges.h"
 #include "toolkit/AnalyticsInitializer.h"
 #include "toolkit/SplashController.h"
 
@@ -76,7 +77,10 @@ void SceneList::BuildMenu(engine::Scene& scene, const GameData& data) {
         AddAdPlacements(scene, data);
         // Other pieces of the menu join the screens it returns (title, upgrades, options).
         const MenuScene menu = BuildMenuScene(scene, data, kRun, kMenu);
-        (void)menu;
+        // A shield for the next run, under the title's buttons.
+        if (menu.titleScreen) {
+            BuildShieldButton(scene, *menu.titleScreen, AnchorPreset::Center, {0, -720}, 260.0f);
+        }
     });
 }
 

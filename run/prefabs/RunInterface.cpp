@@ -18,6 +18,7 @@
 #include "run/prefabs/StateFade.h"
 #include "run/prefabs/UiKit.h"
 #include "screens/ReadyGo.h"
+#include "screens/prefabs/RewardBadges.h"
 #include "screens/UIController.h"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ void BuildHud(engine::Scene& scene, engine::GameObject& canvas, UIController& ui
                             ">combo.0", 52, kComboText, TextAnchor::MiddleRight);
 
     BuildRankDisplay(scene, hud);
+    BuildDoubleRewardIndicator(scene, hud, AnchorPreset::Top, {300, -28});
 
     player.player->m_LifeBar = &lifeBar;
     player.player->m_LifeBarAnimator = &lifeBarAnimator;
@@ -341,6 +343,8 @@ void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIContro
                "UPGRADES", [&ui] { ui.AD_UpgradeScreen(); });
     ui::Button(scene, result, "MoreGamesButton", AnchorPreset::Center, {0, -865}, {420, 110},
                "MORE GAMES", [&ui] { ui.SendMoreVideosAnalytics(); });
+    // A shield for the next run, bought before playing again.
+    BuildShieldButton(scene, result, AnchorPreset::Center, {-425, -620}, 200.0f);
 }
 
 // Covers the run while it leaves for the upgrade screen.
