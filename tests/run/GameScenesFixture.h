@@ -5,6 +5,8 @@
 
 #include "enemies/EnemyBase.h"
 #include "enemies/GenericObjectPooling.h"
+#include "enemies/Warning.h"
+#include "platform/audio/Mixer.h"
 #include "menu/LoadingScreen.h"
 #include "menu/MainMenu.h"
 #include "menu/UpgradeSlot.h"
@@ -20,6 +22,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "run/BackgroundChanger.h"
 #include "run/CameraShake.h"
 #include "run/CheckpointConfirmationPopUp.h"
 #include "run/GameController.h"
@@ -69,6 +72,9 @@ inline void ResetGameStatics() {
     CheckpointConfirmationPopUp::ResetStatics();
     LoadingScreen::ResetStatics();
     SuccessMessage::ResetStatics();
+    BackgroundChanger::ResetStatics();
+    Warning::ResetStatics();
+    engine::Mixer::Main().SetMuted(false);
     engine::Time::SetTimeScale(1.0f);
 }
 
