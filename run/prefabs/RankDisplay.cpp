@@ -37,8 +37,8 @@ constexpr float kFlashSeconds = 0.35f;
 constexpr float kMessageSeconds = 1.6f;
 
 engine::Animator& BuildEmblem(engine::Scene& scene, engine::GameObject& hud) {
-    engine::Image& emblem = ui::Panel(scene, hud, "RankEmblem", AnchorPreset::TopRight,
-                                      {-40, -280}, {120, 120}, kEmblemPlain, "chargeready");
+    engine::Image& emblem = ui::Panel(scene, hud, "RankEmblem", AnchorPreset::TopRight, {-40, -280},
+                                      {120, 120}, kEmblemPlain, "chargeready");
     emblem.preserveAspect = true;
     engine::GameObject& object = emblem.gameObject();
     auto& group = object.AddComponent<engine::CanvasGroup>();

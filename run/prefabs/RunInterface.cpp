@@ -18,8 +18,8 @@
 #include "run/prefabs/StateFade.h"
 #include "run/prefabs/UiKit.h"
 #include "screens/ReadyGo.h"
-#include "screens/prefabs/RewardBadges.h"
 #include "screens/UIController.h"
+#include "screens/prefabs/RewardBadges.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include "screens/DoubleRewardFeedback.h"
 #include "screens/ShieldButton.h"
 
+#include <cmath>
 #include <string>
 
 namespace dashfall {
@@ -33,7 +34,6 @@ constexpr const char* kVideoUnlocked = "chargeready";
 constexpr const char* kBadgeLocked = "double_locked";
 constexpr const char* kBadgeUnlocked = "chargeready";
 
-constexpr engine::Vector2 kShieldSize{300.0f, 300.0f};
 constexpr engine::Vector2 kBadgeSize{120.0f, 120.0f};
 
 }  // namespace
@@ -43,7 +43,7 @@ ShieldButton& BuildShieldButton(engine::Scene& scene, engine::GameObject& parent
     // Laid out for a 300 px button and scaled to the size asked for.
     const float k = size / 300.0f;
     auto px = [k](float v) { return v * k; };
-    auto font = [k](float v) { return static_cast<int>(v * k + 0.5f); };
+    auto font = [k](float v) { return static_cast<int>(std::lround(v * k)); };
     engine::Button& button =
         ui::Button(scene, parent, "ShieldButton", preset, position, {size, size}, "", [] {});
     engine::GameObject& object = button.gameObject();
@@ -60,28 +60,27 @@ ShieldButton& BuildShieldButton(engine::Scene& scene, engine::GameObject& parent
     shield->m_VideoIconLockSprite = kVideoLocked;
     shield->m_VideoIconUnlockSprite = kVideoUnlocked;
 
-    engine::Image& icon = ui::Panel(scene, object, "ShieldIcon", AnchorPreset::Center,
-                                    {0, px(30)}, {px(150), px(150)}, kShieldTint, "shield");
+    engine::Image& icon = ui::Panel(scene, object, "ShieldIcon", AnchorPreset::Center, {0, px(30)},
+                                    {px(150), px(150)}, kShieldTint, "shield");
     icon.preserveAspect = true;
     shield->m_Icon = &icon.gameObject();
 
-    engine::Image& on = ui::Panel(scene, object, "ShieldIconOn", AnchorPreset::Center,
-                                  {0, px(30)}, {px(170), px(170)}, kShieldOn, "playershield");
+    engine::Image& on = ui::Panel(scene, object, "ShieldIconOn", AnchorPreset::Center, {0, px(30)},
+                                  {px(170), px(170)}, kShieldOn, "playershield");
     on.preserveAspect = true;
     ui::Label(scene, on.gameObject(), "ShieldIconOnText", AnchorPreset::Center, {0, 0},
               {px(160), px(70)}, "ON", font(52), kShieldOn);
     on.gameObject().SetActive(false);
     shield->m_IconShieldOn = &on.gameObject();
 
-    engine::Image& video =
-        ui::Panel(scene, object, "ShieldVideoIcon", AnchorPreset::TopRight, {px(-14), px(-14)},
-                  {px(70), px(70)}, kCaption, kVideoLocked);
-    ui::Label(scene, video.gameObject(), "ShieldVideoIconText", AnchorPreset::Stretch, {}, {},
-              "AD", font(28), kCaption);
+    engine::Image& video = ui::Panel(scene, object, "ShieldVideoIcon", AnchorPreset::TopRight,
+                                     {px(-14), px(-14)}, {px(70), px(70)}, kCaption, kVideoLocked);
+    ui::Label(scene, video.gameObject(), "ShieldVideoIconText", AnchorPreset::Stretch, {}, {}, "AD",
+              font(28), kCaption);
     shield->m_VideoIcon = &video;
 
-    ui::Label(scene, object, "ShieldCaption", AnchorPreset::Bottom, {0, px(20)},
-              {px(280), px(60)}, "SHIELD", font(44), kCaption);
+    ui::Label(scene, object, "ShieldCaption", AnchorPreset::Bottom, {0, px(20)}, {px(280), px(60)},
+              "SHIELD", font(44), kCaption);
     return *shield;
 }
 

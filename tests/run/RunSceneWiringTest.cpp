@@ -17,6 +17,7 @@
 #include "run/prefabs/ArenaBackground.h"
 #include "screens/DoubleRewardFeedback.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ protected:
         ASSERT_NE(UIController::instance, nullptr);
     }
 
-    void TickSeconds(float seconds) { Tick(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void TickSeconds(float seconds) { Tick(static_cast<int>(std::lround(seconds * 60.0f))); }
 
     /// A combo as enemy contacts leave it: the combo timer starts again.
     static void SetCombo(std::int32_t combo) {
