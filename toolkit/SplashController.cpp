@@ -3,7 +3,7 @@
 #include "platform/routine/Waits.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
-#include "run/UniversalInput.h"
+#include "toolkit/UniversalInput.h"
 
 namespace Talbrook::Splash {
 

@@ -17,6 +17,9 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    if (m_Scene) {
+        SceneManager::sceneUnloaded.Raise(*m_Scene);
+    }
     m_Scene.reset();
     SceneManager::Reset();
     Input::Bind(nullptr);
@@ -32,7 +35,12 @@ void Engine::SwapScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
         return;
     }
-    // The old scene's objects are disabled and destroyed; static state stays.
+    // The old scene's objects are disabled and destroyed, and the loads it left waiting
+    // go with it; static state stays.
+    SceneManager::DropPendingLoads();
+    if (m_Scene) {
+        SceneManager::sceneUnloaded.Raise(*m_Scene);
+    }
     m_Scene.reset();
     SceneManager::SetActiveScene(nullptr);
     m_Scene = std::make_unique<Scene>(list[static_cast<std::size_t>(buildIndex)].name, buildIndex);

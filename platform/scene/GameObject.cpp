@@ -124,6 +124,17 @@ Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
     return {safe(r.x, s.x), safe(r.y, s.y), safe(r.z, s.z)};
 }
 
+void GameObject::RemoveComponent(Component& component) {
+    const auto it = std::find_if(m_Components.begin(), m_Components.end(),
+                                 [&](const auto& c) { return c.get() == &component; });
+    if (it == m_Components.end() || component.m_Destroyed) {
+        return;
+    }
+    std::unique_ptr<Component> owned = std::move(*it);
+    m_Components.erase(it);
+    m_Scene->Retire(std::move(owned));
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->m_GameObject = this;
     c->m_ObjectActive = m_ActiveInHierarchy;

@@ -120,6 +120,10 @@ public:
             child->GetComponentsInChildren<T>(out, includeInactive);
         }
     }
+    /// Takes a component off this object: OnDisable and OnDestroy run now, it stops being
+    /// found at once and is freed at the end of the frame. A component of another object
+    /// is left alone.
+    void RemoveComponent(Component& component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
     bool IsDestroyed() const { return m_Destroyed; }
 

@@ -24,6 +24,7 @@ Scene::~Scene() {
     }
     m_StartQueue.clear();
     m_Components.clear();
+    m_Retired.clear();
     m_Live.clear();
     m_Objects.clear();
 }
@@ -157,8 +158,24 @@ void Scene::RunUpdates() {
     }
 }
 
+void Scene::Retire(std::unique_ptr<Component> c) {
+    if (c->m_EnableFired) {
+        c->m_EnableFired = false;
+        c->OnDisable();
+    }
+    if (c->m_Awoken) {
+        c->OnDestroy();
+    }
+    c->KillAllRoutines();
+    c->m_Destroyed = true;
+    RefreshLive(*c);
+    --m_LiveComponentCount;
+    std::erase(m_Pending, c.get());
+    m_Retired.push_back(std::move(c));
+}
+
 void Scene::RunDestroys() {
-    if (m_ToDestroy.empty()) {
+    if (m_ToDestroy.empty() && m_Retired.empty()) {
         return;
     }
     // Objects that OnDestroy hooks destroy go at this frame's end too.
@@ -176,6 +193,7 @@ void Scene::RunDestroys() {
         m_Components[i]->m_Index = i;
         RefreshLive(*m_Components[i]);
     }
+    m_Retired.clear();
     std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& o) { return o->m_Destroyed; });
 }
 

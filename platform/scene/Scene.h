@@ -75,6 +75,8 @@ private:
     friend class Component;
 
     void Register(Component& c);
+    /// Runs a removed component's last hooks and keeps it until the frame ends.
+    void Retire(std::unique_ptr<Component> c);
     /// Keeps the update list's flag of c in line with its started and live state.
     void RefreshLive(Component& c) {
         if (c.m_Index < m_Live.size() && m_Components[c.m_Index] == &c) {
@@ -98,6 +100,7 @@ private:
     std::vector<Component*> m_StartScratch;
     std::vector<Component*> m_Pending;
     std::vector<GameObject*> m_ToDestroy;
+    std::vector<std::unique_ptr<Component>> m_Retired;
     std::uint64_t m_NextOrder = 0;
     std::size_t m_LiveComponentCount = 0;
     int m_Deferring = 0;

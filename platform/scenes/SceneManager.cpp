@@ -84,6 +84,10 @@ bool SceneManager::TakeDueLoad(Request& out) {
     return false;
 }
 
+void SceneManager::DropPendingLoads() {
+    s_Requests.clear();
+}
+
 void SceneManager::Reset() {
     s_Requests.clear();
     s_Active = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/StaticEvent.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,10 @@ public:
 
     static Scene* ActiveScene();
 
+    /// Raised just before a scene's objects go (a swap or the engine's end), while they
+    /// still exist.
+    static inline StaticEvent<Scene&> sceneUnloaded;
+
     // Engine only.
     struct Request {
         int buildIndex = -1;
@@ -50,6 +56,8 @@ public:
     static void AdvanceLoads();
     /// The load to perform at the end of this frame, if any (taken).
     static bool TakeDueLoad(Request& out);
+    /// Forgets every load still queued: a scene's held loads end with it.
+    static void DropPendingLoads();
     static void SetActiveScene(Scene* scene) { s_Active = scene; }
     static void Reset();
 

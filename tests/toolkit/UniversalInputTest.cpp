@@ -1,4 +1,4 @@
-#include "run/UniversalInput.h"
+#include "toolkit/UniversalInput.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/scenes/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "run/UniversalInput.h"
+#include "toolkit/UniversalInput.h"
 
 #include "platform/input/Input.h"
 
