@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 namespace dashfall::testing {
@@ -34,7 +36,7 @@ protected:
     Played Play(BotLevel level, std::uint64_t seed, int frames) {
         const fs::path path =
             fs::temp_directory_path() /
-            ("dashfall-bot-" +
+            ("dashfall-bot-" + std::to_string(getpid()) + "-" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
              ".jsonl");
         Played out;

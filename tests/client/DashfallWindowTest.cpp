@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 int RunShell(const std::string& cmd) {
@@ -29,7 +31,8 @@ TEST(DashfallWindowTest, BotPlaysInAWindowUnderAVirtualDisplayAndExitsCleanly) {
     if (RunShell("command -v xvfb-run > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
-    const auto dir = std::filesystem::temp_directory_path() / "dashfall-window-test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dashfall-window-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string cmd =
@@ -45,7 +48,8 @@ TEST(DashfallWindowTest, BotPlaysInAWindowUnderAVirtualDisplayAndExitsCleanly) {
 }
 
 TEST(DashfallWindowTest, WithoutADisplayItSuggestsHeadlessAndExits2) {
-    const auto dir = std::filesystem::temp_directory_path() / "dashfall-nodisplay-test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dashfall-nodisplay-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string cmd =
         "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= '" +
