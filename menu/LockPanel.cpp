@@ -31,6 +31,10 @@ void LockPanel::Awake() {
     m_Audio = gameObject().GetComponent<engine::AudioSource>();
 }
 
+void LockPanel::OnEnable() {
+    m_ShownAfterUnlock = m_Unlocked;
+}
+
 void LockPanel::Start() {
     if (upgradeSlot && upgradeSlot->UpgradeSettings()) {
         if (const std::int32_t* first = upgradeSlot->UpgradeSettings()->PriceAt(0)) {
@@ -68,6 +72,14 @@ void LockPanel::PlayClip(const std::string& clip) {
 }
 
 void LockPanel::Update() {
+    // Closing the page stops the hiding routine; the panel must not stay over the slot.
+    if (m_ShownAfterUnlock) {
+        m_ShownAfterUnlock = false;
+        if (panel) {
+            panel->SetActive(false);
+        }
+        return;
+    }
     if (m_Price) {
         m_Price->text = std::to_string(m_PriceToUnlock);
     }

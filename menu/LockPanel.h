@@ -43,6 +43,7 @@ public:
     float m_valueToFill = 0.0f;
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 
@@ -58,6 +59,8 @@ private:
     void PlayClip(const std::string& clip);
 
     bool m_Unlocked = false;
+    /// Shown again after an unlock whose hiding was cut short (its page was closed).
+    bool m_ShownAfterUnlock = false;
 };
 
 }  // namespace dashfall

@@ -1,6 +1,7 @@
 #include "app/lib/Application.h"
 
 #include "app/lib/AppInfo.h"
+#include "app/lib/BalanceReport.h"
 #include "app/lib/Bot.h"
 #include "app/lib/Frontend.h"
 #include "app/lib/InputScript.h"
@@ -162,6 +163,9 @@ int RunApplication(const Options& o) {
         std::fprintf(stderr, "dashfall: %s\n", loaded.error.c_str());
         return 2;
     }
+    if (o.command == Options::Command::Balance) {
+        return RunBalance(o, *loaded.data);
+    }
     const engine::AdsConfig adsConfig = engine::AdsConfig::Load(dataDir + "/ads.json");
 
     const bool headless = o.headless;
@@ -216,7 +220,7 @@ int RunApplication(const Options& o) {
             return 2;
         }
         // The bot draws from its own stream, so its skill never shifts the game's draws.
-        Bot bot(BotSkill::For(o.botLevel), o.seedGiven ? o.seed : 1);
+        Bot bot(BotSkill::For(o.botLevel), o.seedGiven ? o.seed : 1, o.careerRuns > 0);
         engine.LoadFirstScene(first);
 
         auto beforeFrame = [&] {
@@ -230,7 +234,10 @@ int RunApplication(const Options& o) {
         };
 
         if (headless) {
-            const std::int64_t frames = o.frames.value_or(3600);
+            // A career ends with its last run; the frame cap is only a safety net.
+            const std::int64_t frames = o.frames.value_or(
+                o.careerRuns > 0 ? static_cast<std::int64_t>(o.careerRuns) * 60 * 60 * 12 : 3600);
+            std::size_t careerLines = 0;
             SoakCheck check;
             for (std::int64_t i = 0; i < frames; ++i) {
                 beforeFrame();
@@ -247,6 +254,13 @@ int RunApplication(const Options& o) {
                     if (Player::IsDead || SpawnController::BeatedGame) {
                         break;
                     }
+                }
+                const auto& runs = bot.Career().Runs();
+                for (; careerLines < runs.size(); ++careerLines) {
+                    std::printf("%s\n", BotCareer::Line(runs[careerLines]).c_str());
+                }
+                if (o.careerRuns > 0 && static_cast<int>(runs.size()) >= o.careerRuns) {
+                    break;
                 }
             }
             std::printf("%s\n", bot.Summary().c_str());

@@ -45,7 +45,8 @@ engine::Vector2 ToScreen(engine::Vector2 world) {
 
 }  // namespace
 
-Bot::Bot(BotSkill skill, std::uint64_t seed) : m_Skill(skill), m_Random(seed) {}
+Bot::Bot(BotSkill skill, std::uint64_t seed, bool career)
+    : m_Skill(skill), m_Career(career), m_Random(seed) {}
 
 void Bot::Lift(InputFeed& feed) {
     if (m_Down) {
@@ -96,6 +97,12 @@ void Bot::Think(InputFeed& feed) {
     m_WasDead = Player::IsDead;
     m_BestWave = std::max(m_BestWave, SpawnController::CurrentWave + 1.0f);
     Measure();
+    // Between the runs of a career the menu is the career's.
+    m_Career.Observe();
+    if (m_Career.Think(feed)) {
+        Lift(feed);
+        return;
+    }
 
     if (AnswerScreens(feed)) {
         return;
@@ -179,7 +186,7 @@ bool Bot::AnswerScreens(InputFeed& feed) {  // A keen player: watches a video fo
             m_VideoStarted = engine::Time::RealTimeAsDouble();
             return true;
         }
-        if (PressIfShown(feed, "PlayAgainButton")) {
+        if (PressIfShown(feed, m_Career.FinalExit())) {
             m_Doubled = false;
             m_FinalSeen = -1.0;
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lib/BotCareer.h"
 #include "app/lib/BotSight.h"
 #include "app/lib/BotSkill.h"
 #include "platform/math/Vector2.h"
@@ -30,7 +31,8 @@ struct BotFirstRun {
 /// Its skill sets how quickly it reacts, how often it taps and how well it aims.
 class Bot {
 public:
-    explicit Bot(BotSkill skill = BotSkill::For(BotLevel::Expert), std::uint64_t seed = 0);
+    explicit Bot(BotSkill skill = BotSkill::For(BotLevel::Expert), std::uint64_t seed = 0,
+                 bool career = false);
 
     /// Looks at the scene and feeds this frame's input.
     void Think(InputFeed& feed);
@@ -38,6 +40,8 @@ public:
     std::string Summary() const;
     const BotFirstRun& FirstRun() const { return m_FirstRun; }
     const BotSkill& Skill() const { return m_Skill; }
+    /// The runs of its career so far (empty unless it plays one).
+    const BotCareer& Career() const { return m_Career; }
 
 private:
     bool AnswerScreens(InputFeed& feed);
@@ -50,6 +54,7 @@ private:
     engine::Vector2 AimAt(engine::Vector2 me, const EnemyBase& target);
 
     BotSkill m_Skill;
+    BotCareer m_Career;
     BotRandom m_Random;
     BotSight m_Sight;
     bool m_Down = false;

@@ -106,6 +106,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "reminders") {
         o.command = Options::Command::Reminders;
         i = 1;
+    } else if (!args.empty() && args[0] == "balance") {
+        o.command = Options::Command::Balance;
+        o.balanceSeeds = 50;
+        o.careerRuns = 40;
+        o.botLevel = BotLevel::Casual;
+        i = 1;
     }
     auto value = [&](const std::string& option) -> std::string {
         if (i + 1 >= args.size()) {
@@ -175,6 +181,25 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.soak = true;
         } else if (a == "--data") {
             o.dataDir = value(a);
+        } else if (a == "--career" || a == "--runs") {
+            // A career past a few hundred runs is a mistake, not a measurement.
+            o.careerRuns = ParseNumber<int>(a, value(a));
+            if (o.careerRuns < 1 || o.careerRuns > 1000) {
+                throw UsageError(a + ": must be from 1 to 1000 runs");
+            }
+            o.autoplay = true;
+        } else if (a == "--seeds" && o.command == Options::Command::Balance) {
+            o.balanceSeeds = ParseNumber<int>(a, value(a));
+            if (o.balanceSeeds < 1 || o.balanceSeeds > 10000) {
+                throw UsageError("--seeds: must be from 1 to 10000 careers");
+            }
+        } else if (a == "--jobs" && o.command == Options::Command::Balance) {
+            o.balanceJobs = ParseNumber<int>(a, value(a));
+            if (o.balanceJobs < 1 || o.balanceJobs > 64) {
+                throw UsageError("--jobs: must be from 1 to 64");
+            }
+        } else if (a == "--chart" && o.command == Options::Command::Balance) {
+            o.chartFile = value(a);
         } else {
             throw UsageError("unknown option " + Quoted(a) + " (see --help)");
         }
@@ -185,6 +210,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return R"(usage: dashfall [options]
        dashfall reminders [--store PATH]
+       dashfall balance [--seeds N] [--runs M] [--jobs J] [--chart FILE] [--bot LEVEL]
 
   (no options)            play in a window
   --headless              no window and no audio; frames as fast as possible
@@ -207,7 +233,14 @@ std::string UsageText() {
   --clock-offset-days D   move the clock by D days
   --data DIR              the tuning data folder
   --soak                  check the run's invariants every frame; stop at the first game over
+  --career N              the bot plays N runs, buying upgrades and checkpoints between them,
+                          and prints one line per run
   --version               print the version
+
+  balance: plays N bot careers of M runs (default 50 of 40, bot casual) in at most J
+  processes at once (default 6), prints per run the median and spread of the wave
+  reached, Data earned and upgrade levels, and the careers that have beaten each boss,
+  and writes the chart (default balance.png)
 )";
 }
 

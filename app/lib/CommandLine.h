@@ -22,7 +22,7 @@ struct PresetValue {
 
 /// Everything the command line can say.
 struct Options {
-    enum class Command { Play, Reminders, Help, Version };
+    enum class Command { Play, Reminders, Balance, Help, Version };
     Command command = Command::Play;
 
     bool headless = false;
@@ -46,6 +46,13 @@ struct Options {
     std::string dataDir;  // empty: the built-in data folder
     /// Soak runs: check the run's invariants after every frame and stop at the first game over.
     bool soak = false;
+    /// The bot plays a career of this many runs, shopping in the menu between them; the
+    /// session ends after the last (0: no career).
+    int careerRuns = 0;
+    /// `dashfall balance`: careers played, at most this many at once, and the chart file.
+    int balanceSeeds = 0;
+    int balanceJobs = 6;
+    std::string chartFile;
 };
 
 /// A bad command line: the message names the option.

@@ -1,6 +1,7 @@
 #include "app/lib/Snapshot.h"
 
 #include "app/lib/GameStatics.h"
+#include "app/lib/UiSnapshot.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/time/Time.h"
@@ -56,6 +57,7 @@ std::string MakeSnapshot(engine::Engine& engine) {
         }
     }
     j["objects"] = std::move(objects);
+    j["ui"] = scene ? UiJson(*scene) : nlohmann::ordered_json::array();
     j["statics"] = GameStaticsJson();
     if (ordered_json player = PlayerJson(); !player.is_null()) {
         j["player"] = std::move(player);

@@ -59,6 +59,18 @@ TEST_F(UpgradeShopTest, AnUnlockPriceOf500CompletesOnTheFiftiethFrameOfTheHold) 
     EXPECT_FALSE(Shown("LockPanel:Spark"));
 }
 
+TEST_F(UpgradeShopTest, APageClosedWithinTheSecondAfterAnUnlockShowsNoPanelWhenReopened) {
+    GiveData(1000);
+    OpenShopAt("Charge");
+    Hold("UnlockButton:HyperStrike", 60);
+    ASSERT_EQ(Slot("HyperStrike").currentLevel, 1);
+    Press("Tab:Life");  // the page goes before the panel's second is over
+    Tick(90);
+    Press("Tab:Charge");
+    EXPECT_FALSE(Shown("LockPanel:HyperStrike"));
+    EXPECT_TRUE(Shown("BuyButton:HyperStrike"));
+}
+
 TEST_F(UpgradeShopTest, AnUnlockWithTooLittleDataFailsAndResetsTheSlider) {
     GiveData(10);
     OpenShopAt("Damage");
