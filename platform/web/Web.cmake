@@ -19,7 +19,7 @@ set(DASHFALL_SHARED_ART
 # The bot is every app/lib/Bot* file, so its helpers join without a list to keep.
 file(GLOB DASHFALL_BOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/lib/Bot*.cpp)
 set(DASHFALL_SHARED_APP ${DASHFALL_BOT_SOURCES} app/lib/GameStatics.cpp app/lib/InputScript.cpp
-  app/lib/Snapshot.cpp app/lib/AppInfo.cpp)
+  app/lib/Snapshot.cpp app/lib/UiSnapshot.cpp app/lib/AppInfo.cpp)
 file(GLOB DASHFALL_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
   ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 
