@@ -54,11 +54,10 @@ TEST_F(RunEndToEndTest, ASavedShieldTakesTheFirstHitOfARunStartedFromTheMenu) {
     // wave. The saved shield used to reach the player only through a shield button that
     // no scene placed.
     Write("play.jsonl", "{\"frame\":10,\"button\":\"PlayButton\"}\n");
-    const std::string run = "--headless --store :memory: --scene menu --input play.jsonl --seed 4 "
-                            "--set Tutorial=int:0 --set HaveShield=int:1";
-    auto shieldKey = [](const nlohmann::json& d) {
-        return d["store"].value("HaveShield", -1);
-    };
+    const std::string run =
+        "--headless --store :memory: --scene menu --input play.jsonl --seed 4 "
+        "--set Tutorial=int:0 --set HaveShield=int:1";
+    auto shieldKey = [](const nlohmann::json& d) { return d["store"].value("HaveShield", -1); };
     // The first frame at which the shield is spent.
     int lo = 60;
     int hi = 6000;
@@ -73,10 +72,10 @@ TEST_F(RunEndToEndTest, ASavedShieldTakesTheFirstHitOfARunStartedFromTheMenu) {
     EXPECT_EQ(spent["player"]["Life"], spent["player"]["m_InitialLife"]) << "no life lost";
 
     // The same hit without a shield costs life.
-    const nlohmann::json bare =
-        Dump("--headless --store :memory: --scene menu --input play.jsonl --seed 4 "
-             "--set Tutorial=int:0",
-             hi);
+    const nlohmann::json bare = Dump(
+        "--headless --store :memory: --scene menu --input play.jsonl --seed 4 "
+        "--set Tutorial=int:0",
+        hi);
     EXPECT_LT(bare["player"]["Life"].get<double>(), bare["player"]["m_InitialLife"].get<double>());
 }
 
@@ -98,9 +97,10 @@ TEST_F(RunEndToEndTest, LongBotRunsKeepTheCameraAtRestBetweenShakes) {
 TEST_F(RunEndToEndTest, AWonRunStoresFullProgress) {
     // The progress was the wave index over the wave count, and the index stops at the
     // last wave: a won run stored 96.67.
-    const nlohmann::json d = Dump("--headless --store :memory: --autoplay --seed 5 --dt 0.05 "
-                                  "--set Tutorial=int:0 --set PlayerLife=int:500",
-                                  12000);
+    const nlohmann::json d = Dump(
+        "--headless --store :memory: --autoplay --seed 5 --dt 0.05 "
+        "--set Tutorial=int:0 --set PlayerLife=int:500",
+        12000);
     EXPECT_GE(d["store"].value("GAMES_COUNT", 0), 1);
     EXPECT_DOUBLE_EQ(d["store"].value("MaxProgressAchieved", -1.0), 100.0) << d["store"].dump();
 }

@@ -307,5 +307,31 @@ TEST_F(RunSceneWiringTest, LeavingForTheUpgradesSilencesTheMixUntilTheMenuOpens)
     EXPECT_FALSE(mixer.Muted()) << "the menu is heard again";
 }
 
+TEST_F(RunSceneWiringTest, TheTitleScreenSellsTheShieldAndHandsASavedOneToTheNextRun) {
+    store.SetInt("HaveShield", 1);
+    Open(SceneList::kMenu);
+    Tick(1);
+    ShieldButton* shield = Find<ShieldButton>();
+    ASSERT_NE(shield, nullptr);
+    ASSERT_NE(MainMenu::instance, nullptr);
+    EXPECT_TRUE(Under(&shield->gameObject(), MainMenu::instance->m_TitleScreen));
+    EXPECT_TRUE(shield->gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(ShieldButton::HaveShield);
+    EXPECT_TRUE(shield->m_IconShieldOn->ActiveSelf());
+
+    // A run opened without the menu (a reload from its final screen) still gets it.
+    ShieldButton::HaveShield = false;
+    OpenRun();
+    EXPECT_TRUE(ShieldButton::HaveShield);
+    ASSERT_NE(Player::instance, nullptr);
+    Player& player = *Player::instance;
+    TickSeconds(3.5f);
+    const float life = player.Life();
+    player.TakeDamage(1.0f);
+    EXPECT_FLOAT_EQ(player.Life(), life);
+    EXPECT_FALSE(ShieldButton::HaveShield);
+    EXPECT_EQ(store.GetInt("HaveShield", -1), 0);
+}
+
 }  // namespace
 }  // namespace dashfall::testing
