@@ -53,7 +53,7 @@ void SceneList::BuildSplash(engine::Scene& scene, const GameData& data) {
         scene.CreateObject("AnalyticsInitializer").AddComponent<AnalyticsInitializer>();
         engine::GameObject& canvas = ui::Canvas(scene, "SplashCanvas", 0);
         ui::Panel(scene, canvas, "Backdrop", AnchorPreset::Stretch, {}, {}, kBackdrop);
-        ui::Label(scene, canvas, "TitleCard", AnchorPreset::Center, {0, 80}, {1000, 220},
+        ui::Label(scene, canvas, "TitleCard", AnchorPreset::Center, {0, 80}, {1040, 220},
                   "DASHFALL", 170, kTitle);
         ui::Label(scene, canvas, "MakerCard", AnchorPreset::Center, {0, -120}, {1000, 100},
                   "TALBROOK", 64, kSubtitle);

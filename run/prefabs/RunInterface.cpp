@@ -260,10 +260,10 @@ void BuildCheckpointMarks(engine::Scene& scene, engine::GameObject& bar, UIContr
 
 void BuildProgress(engine::Scene& scene, engine::GameObject& result, UIController& ui,
                    const WaveData* waves) {
-    ui::Label(scene, result, "ProgressCaption", AnchorPreset::Center, {0, 700}, {900, 70},
+    ui::Label(scene, result, "ProgressCaption", AnchorPreset::Center, {0, 690}, {900, 60},
               "PROGRESS", 48, kHudText);
     ui.m_MissionPercentage_Text =
-        &ui::Label(scene, result, "MissionPercentageText", AnchorPreset::Center, {0, 610},
+        &ui::Label(scene, result, "MissionPercentageText", AnchorPreset::Center, {0, 608},
                    {900, 100}, "0%", 84, kHudAccent);
     engine::Image& back = ui::Panel(scene, result, "ProgressBarBack", AnchorPreset::Center,
                                     {0, 510}, {kProgressBarWidth, 44}, kLifeBarBack);
@@ -280,12 +280,12 @@ void BuildProgress(engine::Scene& scene, engine::GameObject& result, UIControlle
 void BuildBonusPanel(engine::Scene& scene, engine::GameObject& result, UIController& ui) {
     engine::GameObject& panel =
         ui::Group(scene, result, "BonusPanel", AnchorPreset::Stretch, {}, {});
-    ui::Label(scene, panel, "DoubleDataCaption", AnchorPreset::Center, {0, 15}, {900, 56},
+    ui::Label(scene, panel, "DoubleDataCaption", AnchorPreset::Center, {0, -5}, {900, 56},
               "WATCH A VIDEO TO MAKE IT", 40, kHudText);
     ui.m_DoubleDataValue_Text = &ui::Label(scene, panel, "DoubleDataText", AnchorPreset::Center,
-                                           {0, -38}, {900, 60}, "0", 56, kLifeBarFill);
+                                           {0, -66}, {900, 64}, "0", 56, kLifeBarFill);
     engine::Button& button =
-        ui::Button(scene, panel, "DoubleDataButton", AnchorPreset::Center, {0, -150}, {720, 150},
+        ui::Button(scene, panel, "DoubleDataButton", AnchorPreset::Center, {0, -185}, {800, 150},
                    "DOUBLE DATA (VIDEO)", [&ui] { ui.AD_BonusCurrencyButton(); });
     // Locked until the final screen has looked for a ready video.
     button.interactable = false;
@@ -311,37 +311,37 @@ void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIContro
     engine::GameObject& result =
         ui::Group(scene, canvas, "GameOverResult", AnchorPreset::Stretch, {}, {});
     ui.m_GameOverCanvas_FinalResult = &result;
-    ui.m_GameOverLabel = &ui::Label(scene, result, "GameOverLabel", AnchorPreset::Top, {0, -90},
+    ui.m_GameOverLabel = &ui::Label(scene, result, "GameOverLabel", AnchorPreset::Top, {0, -60},
                                     {1000, 160}, "GAME OVER", 120, kComboText)
                               .gameObject();
     ui.m_MissionCompleteLabel =
-        &ui::Label(scene, result, "MissionCompleteLabel", AnchorPreset::Top, {0, -90}, {1000, 160},
-                   "MISSION COMPLETE", 96, kHudAccent)
+        &ui::Label(scene, result, "MissionCompleteLabel", AnchorPreset::Top, {0, -60}, {1000, 160},
+                   "MISSION COMPLETE", 84, kHudAccent)
              .gameObject();
     ui.m_GameOverLabel->SetActive(false);
     ui.m_MissionCompleteLabel->SetActive(false);
 
     BuildProgress(scene, result, ui, waves);
 
-    ui::Label(scene, result, "DataCollectedCaption", AnchorPreset::Center, {0, 390}, {900, 70},
+    ui::Label(scene, result, "DataCollectedCaption", AnchorPreset::Center, {0, 380}, {900, 60},
               "DATA COLLECTED", 48, kHudText);
     ui.m_DataCollectedPerRun_Text =
-        &ui::Label(scene, result, "DataCollectedText", AnchorPreset::Center, {0, 300}, {900, 100},
+        &ui::Label(scene, result, "DataCollectedText", AnchorPreset::Center, {0, 290}, {900, 110},
                    "0", 96, kHudAccent);
-    ui::Label(scene, result, "FinalCurrencyCaption", AnchorPreset::Center, {0, 180}, {900, 70},
+    ui::Label(scene, result, "FinalCurrencyCaption", AnchorPreset::Center, {0, 185}, {900, 60},
               "BALANCE", 48, kHudText);
     ui.m_FinalCurrency = &ui::Label(scene, result, "FinalCurrencyText", AnchorPreset::Center,
-                                    {0, 100}, {900, 100}, "0", 96, kHudAccent);
+                                    {0, 95}, {900, 110}, "0", 96, kHudAccent);
 
     BuildBonusPanel(scene, result, ui);
 
-    ui::Button(scene, result, "PlayAgainButton", AnchorPreset::Center, {0, -350}, {620, 160},
+    ui::Button(scene, result, "PlayAgainButton", AnchorPreset::Center, {0, -370}, {620, 150},
                "PLAY AGAIN", [&ui] { ui.AD_PlayAgainButton(); });
-    ui::Button(scene, result, "MainMenuButton", AnchorPreset::Center, {0, -530}, {620, 160},
+    ui::Button(scene, result, "MainMenuButton", AnchorPreset::Center, {0, -540}, {620, 150},
                "MAIN MENU", [&ui] { ui.AD_MainMenuButton(); });
-    ui::Button(scene, result, "UpgradesButton", AnchorPreset::Center, {0, -710}, {620, 160},
+    ui::Button(scene, result, "UpgradesButton", AnchorPreset::Center, {0, -710}, {620, 150},
                "UPGRADES", [&ui] { ui.AD_UpgradeScreen(); });
-    ui::Button(scene, result, "MoreGamesButton", AnchorPreset::Center, {0, -865}, {420, 110},
+    ui::Button(scene, result, "MoreGamesButton", AnchorPreset::Center, {0, -865}, {520, 110},
                "MORE GAMES", [&ui] { ui.SendMoreVideosAnalytics(); });
     // A shield for the next run, bought before playing again.
     BuildShieldButton(scene, result, AnchorPreset::Center, {-425, -620}, 200.0f);
