@@ -210,7 +210,7 @@ struct Builder {
     engine::GameObject& Title(Options& options) {
         engine::GameObject& title =
             ui::Group(scene, canvas, "TitleScreen", AnchorPreset::Stretch, {}, {});
-        ui::Label(scene, title, "Title", AnchorPreset::Center, {0, 480}, {1000, 240}, "DASHFALL",
+        ui::Label(scene, title, "Title", AnchorPreset::Center, {0, 480}, {1040, 240}, "DASHFALL",
                   170, kTitle);
         ui::Label(scene, title, "Tagline", AnchorPreset::Center, {0, 320}, {1000, 90},
                   "TAP TO DASH - DRAG TO MOVE", 48, kSubtitle);
@@ -248,9 +248,9 @@ struct Builder {
         slot.m_LockedLocalization = "LOCKED";
 
         ui::Label(scene, slotObject, "SlotName:" + key, AnchorPreset::Center, {-110, 330},
-                  {660, 100}, look.title, 66, look.tint, TextAnchor::MiddleLeft);
+                  {660, 100}, look.title, 60, look.tint, TextAnchor::MiddleLeft);
         ui::Label(scene, slotObject, "SlotBlurb:" + key, AnchorPreset::Center, {-110, 260},
-                  {660, 70}, look.blurb, 38, kText, TextAnchor::MiddleLeft);
+                  {660, 70}, look.blurb, 32, kText, TextAnchor::MiddleLeft);
         NeonButton(scene, slotObject, "InfoButton:" + key, {340, 320}, {220, 130}, "INFO", kCyan,
                    InfoOf(look.keyName), 48);
         slot.m_Level = &ui::Label(scene, slotObject, "LevelText:" + key, AnchorPreset::Center,
@@ -432,7 +432,7 @@ struct Builder {
                 content = &tabs.m_TabContentSpark;
             }
             NeonButton(scene, screen, "Tab:" + tab, {x, 600}, {204, 140}, look.tabCaption,
-                       look.tint, open, 44);
+                       look.tint, open, 36);
             *line = &ui::Panel(scene, screen, "TabLine:" + tab, AnchorPreset::Center, {x, 510},
                                {180, 14}, look.tint)
                          .gameObject();
@@ -633,7 +633,7 @@ struct Builder {
             "SPEND DATA ON UPGRADES", "MADE WITH THE TALBROOK TOOLKIT"};
         for (std::size_t i = 0; i < lines.size(); ++i) {
             ui::Label(scene, about, "AboutLine" + std::to_string(i), AnchorPreset::Center,
-                      {0, 220.0f - 100.0f * static_cast<float>(i)}, {880, 90}, lines[i], 44, kText);
+                      {0, 220.0f - 100.0f * static_cast<float>(i)}, {880, 90}, lines[i], 40, kText);
         }
         NeonButton(scene, about, "CloseAboutButton", {0, -420}, {600, 150}, "CLOSE", kCyan,
                    [o] { o->CloseAbout(); });

@@ -51,6 +51,11 @@ protected:
         Rect drawn;  // the text block, aligned in its box as the renderer draws it
     };
 
+    static bool Contains(const Rect& outer, const Rect& inner) {
+        return outer.xMin() <= inner.xMin() && outer.xMax() >= inner.xMax() &&
+               outer.yMin() <= inner.yMin() && outer.yMax() >= inner.yMax();
+    }
+
     static bool Overlap(const Rect& a, const Rect& b) {
         constexpr float kSlack = 1.0f;
         return a.xMin() + kSlack < b.xMax() && b.xMin() + kSlack < a.xMax() &&
@@ -120,7 +125,7 @@ protected:
             const Rect box = text->ScreenRect();
             const bool caption =
                 o.Parent() && o.Parent()->GetComponent<engine::Button>() != nullptr;
-            const float pad = caption ? kCaptionPadding : 0.0f;
+            const float pad = caption ? std::min(kCaptionPadding, 0.08f * box.width) : 0.0f;
             int oneLineW = 0;
             int oneLineH = 0;
             font.Measure(str, text->fontSize, text->bold, 0, oneLineW, oneLineH);
@@ -167,9 +172,8 @@ protected:
                     } else if (const auto* img = g->GetComponent<engine::Image>();
                                img && img->GetRect()) {
                         area = img->ScreenRect();
-                        if (area == box ||
-                            (area.xMin() <= parentBox.xMin() && area.xMax() >= parentBox.xMax() &&
-                             area.yMin() <= parentBox.yMin() && area.yMax() >= parentBox.yMax())) {
+                        // A plate or frame the text sits wholly on is its backdrop.
+                        if (area == box || Contains(area, drawn) || Contains(area, parentBox)) {
                             continue;
                         }
                     } else {
