@@ -4,6 +4,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -126,6 +127,8 @@ public:
     void RemoveComponent(Component& component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
     bool IsDestroyed() const { return m_Destroyed; }
+    /// Rises with each object the scene creates: earlier objects have smaller serials.
+    std::uint64_t Serial() const { return m_Serial; }
 
 private:
     friend class Scene;
@@ -135,6 +138,7 @@ private:
     void RemoveChild(GameObject* child);
 
     Scene* m_Scene;
+    std::uint64_t m_Serial = 0;
     GameObject* m_Parent = nullptr;
     std::vector<GameObject*> m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -32,6 +33,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& go = *m_Objects.back();
+    go.m_Serial = m_NextObjectSerial++;
     if (parent) {
         go.m_Parent = parent;
         parent->m_Children.push_back(&go);
@@ -76,6 +78,18 @@ GameObject* Scene::FindWithTag(const std::string& tag) const {
         }
     }
     return nullptr;
+}
+
+void Scene::AddCanvas(Canvas& canvas) {
+    const std::uint64_t serial = canvas.gameObject().Serial();
+    const auto at = std::upper_bound(
+        m_Canvases.begin(), m_Canvases.end(), serial,
+        [](std::uint64_t s, const Canvas* c) { return s < c->gameObject().Serial(); });
+    m_Canvases.insert(at, &canvas);
+}
+
+void Scene::RemoveCanvas(const Canvas& canvas) {
+    std::erase(m_Canvases, &canvas);
 }
 
 void Scene::Register(Component& c) {

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Canvas;
 class PhysicsWorld;
 
 /// A loaded scene: owns its objects, their routines and their physics world.
@@ -62,6 +63,12 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_Objects; }
     std::size_t ComponentCount() const { return m_LiveComponentCount; }
 
+    /// The canvases that have woken, in their objects' creation order. Interface hit
+    /// tests and drawing start from these instead of walking every object.
+    const std::vector<Canvas*>& Canvases() const { return m_Canvases; }
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(const Canvas& canvas);
+
     RoutineScheduler& Routines() { return m_Routines; }
     PhysicsWorld& Physics() { return *m_Physics; }
 
@@ -101,7 +108,9 @@ private:
     std::vector<Component*> m_Pending;
     std::vector<GameObject*> m_ToDestroy;
     std::vector<std::unique_ptr<Component>> m_Retired;
+    std::vector<Canvas*> m_Canvases;
     std::uint64_t m_NextOrder = 0;
+    std::uint64_t m_NextObjectSerial = 0;
     std::size_t m_LiveComponentCount = 0;
     int m_Deferring = 0;
     RoutineScheduler m_Routines;

@@ -4,8 +4,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
@@ -39,23 +37,35 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     return root;
 }
 
+void Canvas::Awake() {
+    scene().AddCanvas(*this);
+}
+
+void Canvas::OnDestroy() {
+    scene().RemoveCanvas(*this);
+}
+
 void Canvas::GatherDrawOrder(const Scene& scene, std::vector<Graphic*>& out) {
     out.clear();
     // The engine core is single-threaded; the scratch list only saves allocations.
     static std::vector<Canvas*> roots;
     roots.clear();
-    for (const auto& o : scene.Objects()) {
-        if (o->IsDestroyed() || !o->ActiveInHierarchy()) {
-            continue;
-        }
-        Canvas* c = o->GetComponent<Canvas>();
-        if (c && c->IsActiveAndEnabled() && RootCanvasOf(*o) == c) {
+    for (Canvas* c : scene.Canvases()) {
+        if (c->IsActiveAndEnabled() && !c->gameObject().IsDestroyed() &&
+            RootCanvasOf(c->gameObject()) == c) {
             roots.push_back(c);
         }
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Insertion sort: stable like the creation order it starts from, and it never
+    // allocates (a handful of canvases).
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        std::size_t j = i;
+        for (; j > 0 && roots[j - 1]->sortingOrder > c->sortingOrder; --j) {
+            roots[j] = roots[j - 1];
+        }
+        roots[j] = c;
+    }
     for (const Canvas* c : roots) {
         Walk(c->gameObject(), out);
     }

@@ -18,6 +18,9 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
 
+    void Awake() override;
+    void OnDestroy() override;
+
     /// Every graphic that is drawn, bottom first: active, enabled, under an enabled
     /// root canvas. Input hit tests walk this list from the top. Reuses out's storage.
     static void GatherDrawOrder(const Scene& scene, std::vector<Graphic*>& out);

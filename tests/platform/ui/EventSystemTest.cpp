@@ -197,6 +197,40 @@ TEST_F(EventSystemTest, TopmostGraphicTakesTheTouch) {
     EXPECT_EQ(over.clicks, 2);
 }
 
+TEST_F(EventSystemTest, CanvasesStackByCreationOrderWhenTheyWake) {
+    Scene& scene = *engine.ActiveScene();
+    // Made first but woken last: it still draws under the one made after it.
+    GameObject& early = scene.CreateObject("Early");
+    early.SetActive(false);
+    early.AddComponent<Canvas>();
+    Counts earlyCounts, lateCounts, nestedCounts;
+    MakeButton("EarlyButton", &early, {0, 0}, {200, 100}, earlyCounts);
+    GameObject& late = scene.CreateObject("Late");
+    late.AddComponent<Canvas>();
+    MakeButton("LateButton", &late, {0, 0}, {200, 100}, lateCounts);
+    early.SetActive(true);
+    Tap(kInside);
+    EXPECT_EQ(lateCounts.clicks, 1);
+    EXPECT_EQ(earlyCounts.clicks, 0);
+
+    // A canvas moved under another draws in its parent's place, not as a root.
+    GameObject& nested = scene.CreateObject("Nested");
+    nested.AddComponent<Canvas>().sortingOrder = 9;
+    MakeButton("NestedButton", &nested, {0, 0}, {200, 100}, nestedCounts);
+    Tap(kInside);
+    EXPECT_EQ(nestedCounts.clicks, 1);
+    nested.SetParent(&early);
+    Tap(kInside);
+    EXPECT_EQ(lateCounts.clicks, 2);
+
+    // A destroyed canvas takes no more touches.
+    scene.Destroy(late);
+    Tick();
+    Tap(kInside);
+    EXPECT_EQ(lateCounts.clicks, 2);
+    EXPECT_EQ(nestedCounts.clicks, 2);
+}
+
 TEST_F(EventSystemTest, OverlayBlocksUnlessItLetsTouchesThrough) {
     GameObject& overlay = engine.ActiveScene()->CreateObject("Overlay", canvas);
     overlay.AddComponent<UIRect>().Place(AnchorPreset::Stretch, {0, 0}, {0, 0});
