@@ -3,6 +3,8 @@
 #include "enemies/BulletBase.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+
 namespace dashfall {
 
 void GenericObjectPooling::Awake() {
@@ -36,6 +38,7 @@ engine::GameObject& GenericObjectPooling::MakeCopy(const engine::Prefab& prefab,
 
 void GenericObjectPooling::CreateObjectPool() {
     m_PooledObjects.clear();
+    ClearShelves();
     std::size_t total = 0;
     for (const ObjectPoolItem& item : itemsToPool) {
         total += item.numberOfObjects > 0 ? static_cast<std::size_t>(item.numberOfObjects) : 0;
@@ -50,13 +53,45 @@ void GenericObjectPooling::CreateObjectPool() {
     }
 }
 
+void GenericObjectPooling::ClearShelves() {
+    // The shelves keep their storage: a run that empties and restocks the pool reuses it.
+    for (TagShelf& s : m_Shelves) {
+        s.objects.clear();
+    }
+    m_Shelved = 0;
+}
+
+GenericObjectPooling::TagShelf* GenericObjectPooling::ShelfOf(std::string_view tag) {
+    if (m_PooledObjects.size() < m_Shelved) {
+        ClearShelves();
+    }
+    for (; m_Shelved < m_PooledObjects.size(); ++m_Shelved) {
+        engine::GameObject* o = m_PooledObjects[m_Shelved];
+        auto it = std::find_if(m_Shelves.begin(), m_Shelves.end(),
+                               [o](const TagShelf& s) { return s.tag == o->tag; });
+        if (it == m_Shelves.end()) {
+            it = m_Shelves.insert(m_Shelves.end(), TagShelf{o->tag, {}});
+        }
+        it->objects.push_back(o);
+    }
+    for (TagShelf& s : m_Shelves) {
+        if (s.tag == tag) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
 engine::GameObject* GenericObjectPooling::GetPooledObject(std::optional<std::string_view> tag) {
     if (!tag) {
         return nullptr;
     }
-    for (engine::GameObject* o : m_PooledObjects) {
-        if (!o->ActiveInHierarchy() && !o->IsDestroyed() && o->tag == *tag) {
-            return o;
+    if (TagShelf* shelf = ShelfOf(*tag)) {
+        for (engine::GameObject* o : shelf->objects) {
+            // Objects give themselves back by deactivating, so each search looks again.
+            if (!o->ActiveInHierarchy() && !o->IsDestroyed() && o->tag == *tag) {
+                return o;
+            }
         }
     }
     for (const PoolTemplate& t : m_EnemiesRef) {
@@ -96,6 +131,7 @@ void GenericObjectPooling::DestroyAll() {
         }
     }
     m_PooledObjects.clear();
+    ClearShelves();
 }
 
 }  // namespace dashfall

@@ -36,7 +36,8 @@ public:
     std::vector<PoolTemplate> m_EnemiesRef;
     /// What to pre-create on the first frame (supplied with the scene).
     std::vector<ObjectPoolItem> itemsToPool;
-    /// Every object the pool owns, in creation order.
+    /// Every object the pool owns, in creation order. The pool only adds to its end
+    /// (or empties it); searches keep an index per tag in line with it.
     std::vector<engine::GameObject*> m_PooledObjects;
 
     std::vector<PoolTemplate>& EnemiesRef() { return m_EnemiesRef; }
@@ -62,7 +63,19 @@ public:
     static void ResetStatics() { instance = nullptr; }
 
 private:
+    // Every pooled object of one tag, in creation order.
+    struct TagShelf {
+        std::string tag;
+        std::vector<engine::GameObject*> objects;
+    };
+
     engine::GameObject& MakeCopy(const engine::Prefab& prefab, const std::string* tag);
+    /// The shelf of the tag, after shelving what joined m_PooledObjects since.
+    TagShelf* ShelfOf(std::string_view tag);
+    void ClearShelves();
+
+    std::vector<TagShelf> m_Shelves;
+    std::size_t m_Shelved = 0;  // how much of m_PooledObjects the shelves hold
 };
 
 }  // namespace dashfall

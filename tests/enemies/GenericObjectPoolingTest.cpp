@@ -3,6 +3,7 @@
 #include "EnemyTestPool.h"
 #include "enemies/BulletBase.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,55 @@ TEST_F(GenericObjectPoolingTest, LookupWalksTheListForTheFirstFreeObjectOfTheTag
         }
     }
     EXPECT_EQ(all.size(), 5u) << "no template, no growth";
+}
+
+TEST_F(GenericObjectPoolingTest, LookupAlwaysGivesWhatAWalkOfTheWholeListWouldGive) {
+    // Tags interleaved in the stock, growth from templates, and objects returned in any
+    // order: every lookup must still give the first free one in creation order.
+    BuildPool({{"Slash", 2}, {"Bullet", 3}, {"Slash", 2}, {"Spark", 1}, {"Bullet", 2}},
+              {PoolTemplate{"Bullet", EffectTemplate("Bullet", false)},
+               PoolTemplate{"Spark", EffectTemplate("Spark", false)}});
+    const auto walk = [this](const std::string& tag) -> engine::GameObject* {
+        for (engine::GameObject* o : pool->m_PooledObjects) {
+            if (!o->ActiveInHierarchy() && !o->IsDestroyed() && o->tag == tag) {
+                return o;
+            }
+        }
+        return nullptr;
+    };
+    const std::vector<std::string> tags = {"Bullet", "Slash", "Spark"};
+    std::uint32_t rng = 12345u;
+    for (int step = 0; step < 400; ++step) {
+        rng = rng * 1664525u + 1013904223u;
+        const std::string& tag = tags[(rng >> 8) % tags.size()];
+        engine::GameObject* expected = walk(tag);
+        const std::size_t before = pool->m_PooledObjects.size();
+        engine::GameObject* got = pool->GetPooledObject(tag);
+        if (expected) {
+            EXPECT_EQ(got, expected) << "step " << step;
+        } else if (tag != "Slash") {
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(pool->m_PooledObjects.size(), before + 1) << "grown, step " << step;
+        } else {
+            EXPECT_EQ(got, nullptr) << "step " << step;
+        }
+        if (got && (rng >> 20) % 3 != 0) {
+            got->SetActive(true);
+        }
+        // Give some object back, anywhere in the list.
+        rng = rng * 1664525u + 1013904223u;
+        if ((rng >> 16) % 2 == 0) {
+            pool->m_PooledObjects[(rng >> 8) % pool->m_PooledObjects.size()]->SetActive(false);
+        }
+    }
+    EXPECT_GT(pool->m_PooledObjects.size(), 10u) << "the run grew the pool";
+
+    // Emptied and stocked again: the new objects are handed out, never the old ones.
+    pool->DestroyAll();
+    Tick();
+    pool->CreateObjectPool();
+    EXPECT_EQ(pool->GetPooledObject("Spark"), pool->m_PooledObjects[7]);
+    EXPECT_EQ(pool->GetPooledObject("Bullet"), pool->m_PooledObjects[2]);
 }
 
 TEST_F(GenericObjectPoolingTest, AnEmptyStockGrowsFromTheFirstTemplateOfTheTag) {
