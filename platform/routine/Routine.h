@@ -78,6 +78,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaited;
     std::uint32_t generation = 0;  // bumped at every new wait, so stale queue entries are skipped
+    std::int32_t timedSlot = -1;   // where the scheduler keeps it while it waits on game time
     bool running = false;          // inside resume right now
 
     bool Ended() const {

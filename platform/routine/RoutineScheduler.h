@@ -39,16 +39,39 @@ public:
 private:
     struct Entry {
         std::shared_ptr<RoutineState> state;
-        std::uint32_t generation;
+        std::uint32_t generation = 0;
+        std::uint64_t seq = 0;  // when it began waiting: the order of resumption
+    };
+    // A game-time wait in the due-time index. Its routine lives in a slot; a key whose
+    // slot was given up or reused (seq differs) is stale and dropped when it comes up.
+    struct TimedKey {
+        double due;  // a little before the exact due time; IsDue still decides
+        std::uint64_t seq;
+        std::uint32_t slot;
     };
     void Resume(const std::shared_ptr<RoutineState>& state);
     bool IsDue(const RoutineState& s) const;
+    /// The routine no longer waits on game time: its slot's reference is parked until
+    /// the next frame pass, as a stale entry of the frame list would be.
+    void LeaveTimed(RoutineState& state);
+    bool IsLiveTimed(const TimedKey& k) const {
+        const Entry& e = m_TimedSlots[k.slot];
+        return e.state && e.seq == k.seq;
+    }
 
     std::vector<Entry> m_Waiting;
     std::vector<Entry> m_Next;
     std::vector<Entry> m_Fixed;
     std::vector<Entry> m_FixedNext;
     std::vector<Entry> m_Scratch;
+    // Game-time waits, indexed by due time, so a frame looks only at the due ones.
+    std::vector<Entry> m_TimedSlots;
+    std::vector<std::uint32_t> m_FreeSlots;
+    std::vector<TimedKey> m_TimedHeap;  // a min-heap on due
+    std::vector<TimedKey> m_Due;
+    std::vector<std::shared_ptr<RoutineState>> m_Parked;
+    std::vector<std::shared_ptr<RoutineState>> m_ParkedScratch;
+    std::uint64_t m_NextSeq = 0;
     bool m_EndedInPass = false;
     static inline RoutineState* s_Current = nullptr;
 };

@@ -235,3 +235,52 @@ TEST_F(RoutineTest, ConditionWaitChecksOncePerFrame) {
     EXPECT_TRUE(done);
     EXPECT_EQ(checks, 4);
 }
+
+TEST_F(RoutineTest, DueRoutinesResumeInTheOrderTheyBeganWaiting) {
+    struct Mixed : Component {
+        std::vector<std::string>* log = nullptr;
+        RoutineHandle victim;
+        void Say(const std::string& s) {
+            log->push_back(s + "@" + std::to_string(Time::FrameCount()));
+        }
+        Routine Once(std::string name, float t) {
+            co_await WaitForSeconds(t);
+            Say(name);
+        }
+        Routine Twice(std::string name, float t) {
+            co_await WaitForSeconds(t);
+            co_await WaitForSeconds(t);
+            Say(name);
+        }
+        Routine EveryFrame(std::string name, int frames) {
+            for (int i = 0; i < frames; ++i) {
+                co_await NextFrame();
+            }
+            Say(name);
+        }
+        Routine Stopper(float t) {
+            co_await WaitForSeconds(t);
+            Say("stopper");
+            victim.Stop();
+        }
+    };
+    auto& m = rec->gameObject().AddComponent<Mixed>();
+    m.log = &log;
+    Frames(1);  // frame 1; 0.1 s is six frames of 1/60 on from here
+    m.StartCoroutine(m.Once("r0", 0.1f));
+    m.StartCoroutine(m.Twice("r1", 0.05f));  // its second wait begins at frame 4
+    m.StartCoroutine(m.Once("r2", 0.1f));
+    m.StartCoroutine(m.EveryFrame("r3", 6));  // its last wait begins at frame 6
+    m.StartCoroutine(m.Stopper(0.1f));
+    m.victim = m.StartCoroutine(m.Once("victim", 0.1f));
+    m.StartCoroutine(m.Once("late", 0.2f));
+    Frames(6);
+    EXPECT_EQ(log, (std::vector<std::string>{"r0@7", "r2@7", "stopper@7", "r1@7", "r3@7"}))
+        << "by when each began waiting; a routine stopped earlier in the pass stays put";
+    log.clear();
+    m.StartCoroutine(m.victim);  // the interrupted wait counts as done
+    EXPECT_EQ(log, (std::vector<std::string>{"victim@7"}));
+    Frames(6);
+    EXPECT_EQ(log.back(), "late@13");
+    EXPECT_EQ(engine.ActiveScene()->Routines().WaitingCount(), 0u);
+}
