@@ -1,6 +1,7 @@
 // One engine frame (1/60 s, one fixed step) of a crowded arena: N circle triggers that
-// move, bounce off the edges and turn each frame, each with a blinking routine and a
-// contact counter. Reports microseconds, contact begins and heap allocations per frame.
+// move in straight lines, bounce off the edges and spin every frame, each counting its
+// contacts: the same scene as bench/reference/ gives the reference engine. Reports
+// microseconds, contact begins and heap allocations per frame.
 
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
@@ -38,16 +39,13 @@ Vector2 Turn(Vector2 v, float degrees) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-// Moves at its velocity, turning slowly; bounces off the arena's edges. When facing, it
-// also turns the object to its heading, as the game's steering enemies do every frame.
-struct Wanderer : Component {
+// Moves at its velocity in a straight line, bounces off the arena's edges and spins.
+struct Mover : Component {
     Vector2 velocity;
-    float turnRate = 0.0f;  // degrees per second
-    bool facing = false;
+    float spin = 0.0f;  // degrees per second
 
     void Update() override {
         const float dt = Time::DeltaTime();
-        velocity = Turn(velocity, turnRate * dt);
         GameObject& go = gameObject();
         Vector3 p = go.Position() + Vector3(velocity * dt);
         const float maxX = kHalfWidth - kRadius;
@@ -55,17 +53,13 @@ struct Wanderer : Component {
         if (std::fabs(p.x) > maxX) {
             p.x = std::copysign(maxX, p.x);
             velocity.x = -velocity.x;
-            turnRate = -turnRate;
         }
         if (std::fabs(p.y) > maxY) {
             p.y = std::copysign(maxY, p.y);
             velocity.y = -velocity.y;
-            turnRate = -turnRate;
         }
         go.SetPosition(p);
-        if (facing) {
-            go.SetUp(velocity);
-        }
+        go.RotateZ(spin * dt);
     }
 };
 
@@ -86,28 +80,29 @@ struct ContactCounter : Component {
     void OnTriggerEnter2D(Collider2D&) override { ++s_Told; }
 };
 
-void BuildArena(Scene& scene, int n, bool facing) {
+void BuildArena(Scene& scene, int n, bool blinking) {
     for (int i = 0; i < n; ++i) {
         GameObject& go = scene.CreateObject("mover");
         go.SetPosition({Random::Range(-kHalfWidth + kRadius, kHalfWidth - kRadius),
                         Random::Range(-kHalfHeight + kRadius, kHalfHeight - kRadius)});
         go.AddComponent<CircleCollider2D>().radius = kRadius;
-        auto& w = go.AddComponent<Wanderer>();
+        auto& m = go.AddComponent<Mover>();
         const float speed = Random::Range(1.0f, 4.0f);  // 100 to 400 px/s
-        w.velocity = Turn({speed, 0.0f}, Random::Range(0.0f, 360.0f));
-        w.turnRate = Random::Range(-90.0f, 90.0f);
-        w.facing = facing;
-        go.AddComponent<Blinker>();
+        m.velocity = Turn({speed, 0.0f}, Random::Range(0.0f, 360.0f));
+        m.spin = Random::Range(-180.0f, 180.0f);
+        if (blinking) {
+            go.AddComponent<Blinker>();
+        }
         go.AddComponent<ContactCounter>();
     }
 }
 
-void RunFrames(benchmark::State& state, bool facing) {
+void RunFrames(benchmark::State& state, bool blinking) {
     const int n = static_cast<int>(state.range(0));
     Random::InitState(20240601);
     Engine engine;
     SceneManager::SetSceneList(
-        {SceneEntry{"stress", [n, facing](Scene& s) { BuildArena(s, n, facing); }}});
+        {SceneEntry{"stress", [n, blinking](Scene& s) { BuildArena(s, n, blinking); }}});
     engine.LoadFirstScene(0);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         engine.Tick(kFrame);
@@ -136,16 +131,23 @@ void RunFrames(benchmark::State& state, bool facing) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
 }
 
+// The reference engine's scene: movers and contact counters only.
 void EngineFrame(benchmark::State& state) {
     RunFrames(state, false);
 }
-// The same with every mover also turning its object to face its heading.
-void EngineFrameFacing(benchmark::State& state) {
+// The same with every mover also running a routine that waits random spans.
+void EngineFrameRoutines(benchmark::State& state) {
     RunFrames(state, true);
 }
 
-BENCHMARK(EngineFrame)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EngineFrameFacing)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFrame)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFrameRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
