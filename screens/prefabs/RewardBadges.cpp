@@ -23,8 +23,8 @@ constexpr Color kShieldTint{0.45f, 0.9f, 1.0f, 1.0f};
 constexpr Color kShieldOn{0.3f, 1.0f, 0.55f, 1.0f};
 constexpr Color kCaption{0.75f, 0.97f, 1.0f, 1.0f};
 constexpr Color kBadgeText{1.0f, 1.0f, 1.0f, 1.0f};
-// Locked: a faint plate; lit: the bright ring in the same gold.
-constexpr Color kBadgeTint{1.0f, 0.8f, 0.2f, 0.45f};
+// Locked: a plain plate; lit: the bright ring in the same gold.
+constexpr Color kBadgeTint{1.0f, 0.8f, 0.2f, 0.9f};
 
 // Borders and video symbols: a plain plate when locked, the bright ring when usable.
 constexpr const char* kBorderLocked = "button_locked";
