@@ -10,4 +10,16 @@ void GameOver::TryToShowBonusVIP() {
     }
 }
 
+// Start runs once the screen is first live after its build, which is its first opening.
+void GameOver::Start() {
+    m_Started = true;
+    TryToShowBonusVIP();
+}
+
+void GameOver::OnEnable() {
+    if (m_Started) {
+        TryToShowBonusVIP();
+    }
+}
+
 }  // namespace dashfall

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace dashfall {
+
+class BonusVIPController;
+
+/// The free double-reward offer as a popup over `parent`: a dimmed cover that takes
+/// the touches, the offer, a claim button ("BonusVIPClaimButton": grants the bonus and
+/// closes) and a close button ("BonusVIPCloseButton"). Hidden until the controller
+/// shows it; with showAtStart it tries on the screen's first frame.
+BonusVIPController& BuildBonusVIPPopup(engine::Scene& scene, engine::GameObject& parent,
+                                       bool showAtStart);
+
+/// The popup on the final screen `result`, offered each time that screen opens after a
+/// run (never at the start of one).
+BonusVIPController& AttachBonusVIPToFinalScreen(engine::Scene& scene, engine::GameObject& result);
+
+}  // namespace dashfall
