@@ -10,6 +10,7 @@
 #include "run/prefabs/PrefabLibrary.h"
 #include "screens/RewardedVideoController.h"
 #include "toolkit/AdmobData.h"
+#include "toolkit/MoreGames/MoreGamesData.h"
 
 #include "platform/data/DataError.h"
 
@@ -221,6 +222,14 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
             return result;
         }
         data.admob = std::make_shared<const Talbrook::Admob::AdmobData>(std::move(*admob.data));
+        Talbrook::MoreGames::MoreGamesDataLoadResult moreGames =
+            Talbrook::MoreGames::MoreGamesData::Load(read);
+        if (!moreGames.data) {
+            result.error = moreGames.error;
+            return result;
+        }
+        data.moreGames =
+            std::make_shared<const Talbrook::MoreGames::MoreGamesData>(std::move(*moreGames.data));
         // Every pool tag must name a template the run can make.
         data.pool = ReadPool(ReadDataFile(read, kPoolFile).Root(), PrefabLibrary::FromData(data));
         data.run = ReadRun(ReadDataFile(read, kRunFile).Root());
@@ -251,6 +260,7 @@ const std::vector<std::string>& GameData::FileNames() {
         append(HazardsDataFileNames());
         append(UpgradesData::FileNames());
         all.emplace_back(Talbrook::Admob::AdmobData::kFileName);
+        all.emplace_back(Talbrook::MoreGames::MoreGamesData::kFileName);
         return all;
     }();
     return names;

@@ -16,6 +16,9 @@
 namespace Talbrook::Admob {
 class AdmobData;
 }
+namespace Talbrook::MoreGames {
+class MoreGamesData;
+}
 
 namespace dashfall {
 
@@ -121,6 +124,8 @@ public:
     std::shared_ptr<const UpgradesData> upgrades;
     /// The advertising placements and their purposes.
     std::shared_ptr<const Talbrook::Admob::AdmobData> admob;
+    /// The cross-promotion catalogue.
+    std::shared_ptr<const Talbrook::MoreGames::MoreGamesData> moreGames;
 
     /// The effect template of that tag, or null.
     const Effect* FindEffect(const std::string& tag) const;

@@ -7,14 +7,21 @@
 #include "menu/MenuSceneBuilder.h"
 #include "menu/Preload.h"
 #include "platform/camera/Camera.h"
+#include "platform/data/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/video/VideoClip.h"
+#include "platform/video/VideoPlayer.h"
 #include "run/RunSceneBuilder.h"
 #include "run/prefabs/RunInterface.h"
 #include "run/prefabs/UiKit.h"
+#include "screens/BonusVIPPopup.h"
+#include "screens/MoreGamesTiles.h"
 #include "screens/prefabs/RewardBadges.h"
 #include "toolkit/AnalyticsInitializer.h"
+#include "toolkit/MoreGames/MoreGamesData.h"
+#include "toolkit/Samples/ToolkitSample.h"
 #include "toolkit/SplashController.h"
 
 #include <string>
@@ -35,7 +42,9 @@ using engine::Color;
 
 constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 1.0f};
 constexpr Color kTitle{0.45f, 0.95f, 1.0f, 1.0f};
-constexpr Color kSubtitle{1.0f, 0.35f, 0.75f, 1.0f};
+
+constexpr const char* kSplashClip = "talbrook_logo";
+constexpr const char* kSplashVideoObject = "TalbrookSplash";
 
 void MainCamera(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateObject("Main Camera");
@@ -47,18 +56,28 @@ void MainCamera(engine::Scene& scene) {
 }  // namespace
 
 void SceneList::BuildSplash(engine::Scene& scene, const GameData& data) {
+    (void)data;
     scene.Build([&] {
         ui::EventSystem(scene);
         MainCamera(scene);
         scene.CreateObject("AnalyticsInitializer").AddComponent<AnalyticsInitializer>();
         engine::GameObject& canvas = ui::Canvas(scene, "SplashCanvas", 0);
         ui::Panel(scene, canvas, "Backdrop", AnchorPreset::Stretch, {}, {}, kBackdrop);
-        ui::Label(scene, canvas, "TitleCard", AnchorPreset::Center, {0, 80}, {1040, 220},
-                  "DASHFALL", 170, kTitle);
-        ui::Label(scene, canvas, "MakerCard", AnchorPreset::Center, {0, -120}, {1000, 100},
-                  "TALBROOK", 64, kSubtitle);
-        auto& splash = canvas.AddComponent<Talbrook::Splash::SplashController>();
-        splash.m_CardSeconds = data.run.splashSeconds;
+        // The maker's logo film; its object's name keys the first-view record.
+        engine::Image& screen = ui::Panel(scene, canvas, kSplashVideoObject, AnchorPreset::Stretch,
+                                          {}, {}, kBackdrop, "", true);
+        engine::GameObject& video = screen.gameObject();
+        auto& player = video.AddComponent<engine::VideoPlayer>();
+        player.clip = kSplashClip;
+        if (const auto clip = engine::Resources::Load<engine::VideoClip>(kSplashClip)) {
+            player.clipLength = clip->length;
+        }
+        player.targetImage = &screen;
+        auto& splash = video.AddComponent<Talbrook::Splash::SplashController>();
+        splash.m_CanSkip = true;
+        splash.m_ForceFirstView = true;
+        player.loopPointReached.AddListener(
+            [&splash](engine::VideoPlayer&) { splash.LoadNextScene(); });
     });
 }
 
@@ -81,6 +100,12 @@ void SceneList::BuildMenu(engine::Scene& scene, const GameData& data) {
         if (menu.titleScreen) {
             BuildShieldButton(scene, *menu.titleScreen, AnchorPreset::Center, {0, -720}, 260.0f);
         }
+        if (menu.titleScreen) {
+            AddMoreGamesToMenu(scene, *menu.titleScreen);
+        }
+        if (menu.canvas) {
+            BuildBonusVIPPopup(scene, *menu.canvas, true);
+        }
     });
 }
 
@@ -91,6 +116,9 @@ std::vector<engine::SceneEntry> SceneList::Make(const GameData& data) {
         engine::SceneEntry{"preload", [](engine::Scene& s) { BuildPreload(s); }},
         engine::SceneEntry{"menu", [d](engine::Scene& s) { BuildMenu(s, *d); }},
         engine::SceneEntry{"run", [d](engine::Scene& s) { BuildRunScene(s, *d, kMenu); }},
+        engine::SceneEntry{
+            "toolkit",
+            [](engine::Scene& s) { s.Build([&] { Talbrook::Samples::ToolkitSample::Build(s); }); }},
     };
 }
 
@@ -98,6 +126,17 @@ void InstallSceneList(const GameData& data) {
     if (data.admob) {
         data.admob->Install();
     }
+    if (data.moreGames) {
+        data.moreGames->Install();
+    }
+    engine::VideoClip logo;
+    logo.name = kSplashClip;
+    logo.length = data.run.splashSeconds;
+    logo.look = engine::ClipLook::Logo;
+    logo.primary = kTitle;
+    logo.secondary = kBackdrop;
+    logo.caption = "TALBROOK";
+    engine::Resources::Add(logo.name, logo);
     engine::SceneManager::SetSceneList(SceneList::Make(data));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/desktop/StorePaths.h"
 #include "platform/desktop/StoredNotifications.h"
 #include "platform/desktop/SystemClock.h"
+#include "platform/desktop/XdgLinkOpener.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/scenes/SceneManager.h"
@@ -94,6 +95,17 @@ int ListReminders(const Options& o) {
         }
     }
     return 0;
+}
+
+// The desktop has no notification tray: reminders that fell due while the game was
+// closed are shown when it starts, once each.
+void ShowDueReminders(engine::StoredNotifications& reminders, const engine::Clock& clock) {
+    for (const auto& r : reminders.Due(clock.UtcNowTicks())) {
+        std::printf("Reminder: %s %s\n", r.notification.title.c_str(),
+                    r.notification.message.c_str());
+        reminders.Cancel(r.notification.id);
+    }
+    std::fflush(stdout);
 }
 
 void WritePresets(const Options& o) {
@@ -190,8 +202,15 @@ int RunApplication(const Options& o) {
     engine::LocalAdvertising ads(*engine::ParseAdMode(adsModeName), adsConfig,
                                  o.seedGiven ? o.seed : 1);
     engine::StoredNotifications reminders(store, clock);
-    engine::RecordingLinkOpener links;
+    // A window hands store links to the system's opener; a headless run only records them.
+    engine::RecordingLinkOpener recordedLinks;
+    engine::XdgLinkOpener systemLinks;
+    engine::LinkOpener& links =
+        headless ? static_cast<engine::LinkOpener&>(recordedLinks) : systemLinks;
     engine::Services::Install(&store, &clock, &analytics, &ads, &reminders, &links);
+    if (!headless) {
+        ShowDueReminders(reminders, clock);
+    }
 
     // Sounds and music are made once, before any scene asks for them.
     engine::Synth::AddAll(engine::AudioSource::Library());
@@ -206,9 +225,10 @@ int RunApplication(const Options& o) {
         if (!o.scene.empty()) {
             first = engine::SceneManager::BuildIndexOf(o.scene);
             if (first < 0) {
-                std::fprintf(stderr,
-                             "dashfall: --scene: no scene named %s (splash, preload, menu, run)\n",
-                             Quoted(o.scene).c_str());
+                std::fprintf(
+                    stderr,
+                    "dashfall: --scene: no scene named %s (splash, preload, menu, run, toolkit)\n",
+                    Quoted(o.scene).c_str());
                 return 2;
             }
         }
@@ -291,6 +311,9 @@ int RunApplication(const Options& o) {
         std::fprintf(stderr, "dashfall: --events: %s is cut short: %s\n",
                      Quoted(o.eventsFile).c_str(), analytics.EventsWriteError().c_str());
         exitCode = 2;
+    }
+    for (const std::string& url : recordedLinks.opened) {
+        std::fprintf(stderr, "dashfall: link recorded (headless, not opened): %s\n", url.c_str());
     }
     store.Flush();
     engine::Services::Reset();

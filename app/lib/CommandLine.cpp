@@ -221,7 +221,7 @@ std::string UsageText() {
   --dt SECONDS            frame delta of headless runs (default 1/60)
   --frames N              stop after N frames
   --seed N                seed every random draw
-  --scene NAME            start in this scene (splash, preload, menu, run)
+  --scene NAME            start in this scene (splash, preload, menu, run, toolkit)
   --store PATH            the save database (:memory: keeps nothing)
   --set KEY=int:V|float:V|string:V   write a saved value before the first frame
   --input FILE            scripted input (JSON lines)

@@ -2,10 +2,12 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/data/Resources.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/SpriteRenderer.h"
 #include "platform/effects/TrailRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdl/ClipPainter.h"
 #include "platform/sdl/SpriteArt.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIRect.h"
+#include "platform/video/VideoClip.h"
 #include "platform/video/VideoPlayer.h"
 
 #include <algorithm>
@@ -408,13 +411,27 @@ void SoftwareRenderer::DrawVideo(const VideoPlayer& video, const Rect& r, float 
     if (!video.IsPrepared() || video.clip.empty()) {
         return;
     }
-    // No decoder on the desktop: a moving stand-in picture with the clip's name.
+    // No decoder on the desktop: a procedural clip asset of that name, or else a moving
+    // stand-in picture with the clip's name.
     const float x0 = r.x;
-    const float y0 = static_cast<float>(m_Buffer.Height()) - (r.y + r.height);
+    const float height = static_cast<float>(m_Buffer.Height());
+    const float y0 = height - (r.y + r.height);
     const float t = static_cast<float>(video.time);
     const Raster::Clip saved = m_Raster.GetClip();
     m_Raster.SetClip(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0 + r.width),
                      static_cast<int>(y0 + r.height));
+    if (const auto clip = Resources::Load<VideoClip>(video.clip)) {
+        ClipPainter::Paint(m_Raster, *clip, x0, y0, r.width, r.height, t, alpha,
+                           [&](std::string_view text, Vector2 centre, int size, Rgba c) {
+                               const auto line = static_cast<float>(size) * 1.4f;
+                               DrawLabel(text,
+                                         Rect(centre.x - r.width / 2.0f,
+                                              height - centre.y - line / 2.0f, r.width, line),
+                                         size, c, static_cast<int>(TextAnchor::MiddleCenter), true);
+                           });
+        m_Raster.SetClip(saved.x0, saved.y0, saved.x1, saved.y1);
+        return;
+    }
     m_Raster.FillRectGradient(x0, y0, x0 + r.width, y0 + r.height, Rgba::Hex(0x1A0A3A, alpha),
                               Rgba::Hex(0x051A2A, alpha), true);
     for (int i = 0; i < 6; ++i) {

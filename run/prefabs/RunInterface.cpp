@@ -1,5 +1,8 @@
 #include "run/prefabs/RunInterface.h"
 
+#include "screens/BonusVIPPopup.h"
+#include "screens/MoreGamesTiles.h"
+
 #include "menu/LoadingScreen.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -345,6 +348,8 @@ void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIContro
                "MORE GAMES", [&ui] { ui.SendMoreVideosAnalytics(); });
     // A shield for the next run, bought before playing again.
     BuildShieldButton(scene, result, AnchorPreset::Center, {-425, -620}, 200.0f);
+    AddMoreGamesToFinalScreen(scene, result);
+    AttachBonusVIPToFinalScreen(scene, result);
 }
 
 // Covers the run while it leaves for the upgrade screen.

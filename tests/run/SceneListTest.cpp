@@ -25,11 +25,12 @@ protected:
 
 TEST_F(SceneListTest, TheBuildListsBootScenesThenMenuThenRun) {
     const auto& list = engine::SceneManager::SceneList();
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[SceneList::kSplash].name, "splash");
     EXPECT_EQ(list[SceneList::kPreload].name, "preload");
     EXPECT_EQ(list[SceneList::kMenu].name, "menu");
     EXPECT_EQ(list[SceneList::kRun].name, "run");
+    EXPECT_EQ(list[4].name, "toolkit");
 }
 
 TEST_F(SceneListTest, EverySceneStartsWithItsEventSystem) {
@@ -49,7 +50,20 @@ TEST_F(SceneListTest, TheBootScenesOpenTheMenuOnceTheTitleCardIsOver) {
     EXPECT_EQ(events.initializeCount, 1);
 }
 
-TEST_F(SceneListTest, ATapSkipsTheTitleCard) {
+TEST_F(SceneListTest, TheFirstViewingOfTheSplashCannotBeSkipped) {
+    Open(SceneList::kSplash);
+    Tick(20);
+    Engine().InputRaw().FingerDown(0, engine::Vector2{540.0f, 960.0f});
+    Tick(1);
+    Engine().InputRaw().FingerUp(0, engine::Vector2{540.0f, 960.0f});
+    const int frames = TickUntilScene("menu", 600);
+    ASSERT_GT(frames, 0);
+    EXPECT_GE(frames + 21, static_cast<int>(data.run.splashSeconds * 60.0f));
+    EXPECT_EQ(store.GetInt("TalbrookSplash"), 1) << "the complete viewing is recorded";
+}
+
+TEST_F(SceneListTest, ATapSkipsTheSplashOnceItWasSeen) {
+    store.SetInt("TalbrookSplash", 1);
     Open(SceneList::kSplash);
     Tick(2);
     Engine().InputRaw().FingerDown(0, engine::Vector2{540.0f, 960.0f});
