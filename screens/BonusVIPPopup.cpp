@@ -48,15 +48,16 @@ BonusVIPController& BuildBonusVIPPopup(engine::Scene& scene, engine::GameObject&
                    controller.GiveBonus();
                    controller.HidePopup();
                });
-    ui::Button(scene, card, "BonusVIPCloseButton", AnchorPreset::Center, {0, -350}, {420, 120},
+    ui::Button(scene, card, "BonusVIPCloseButton", AnchorPreset::Center, {0, -350}, {480, 120},
                "NO THANKS", [&controller] { controller.HidePopup(); });
     popup.SetActive(false);
     controller.m_Popup = &popup;
     return controller;
 }
 
-BonusVIPController& AttachBonusVIPToFinalScreen(engine::Scene& scene, engine::GameObject& result) {
-    BonusVIPController& controller = BuildBonusVIPPopup(scene, result, false);
+BonusVIPController& AttachBonusVIPToFinalScreen(engine::Scene& scene, engine::GameObject& canvas,
+                                                engine::GameObject& result) {
+    BonusVIPController& controller = BuildBonusVIPPopup(scene, canvas, false);
     result.AddComponent<GameOver>().m_Controller = &controller;
     return controller;
 }

@@ -16,8 +16,9 @@ class BonusVIPController;
 BonusVIPController& BuildBonusVIPPopup(engine::Scene& scene, engine::GameObject& parent,
                                        bool showAtStart);
 
-/// The popup on the final screen `result`, offered each time that screen opens after a
-/// run (never at the start of one).
-BonusVIPController& AttachBonusVIPToFinalScreen(engine::Scene& scene, engine::GameObject& result);
+/// The popup over `canvas`, offered each time the final screen `result` opens after a run
+/// (never at the start of one).
+BonusVIPController& AttachBonusVIPToFinalScreen(engine::Scene& scene, engine::GameObject& canvas,
+                                                engine::GameObject& result);
 
 }  // namespace dashfall

@@ -4,13 +4,48 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SoftwareRenderer.h"
 #include "platform/time/Time.h"
 #include "run/BackgroundChanger.h"
 #include "screens/UIController.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace dashfall {
+namespace {
+
+constexpr float kNoticeSeconds = 8.0f;
+constexpr std::size_t kNoticeWidth = 44;
+
+// The overlay draws one line per entry: long messages are broken at spaces.
+std::vector<std::string> WrapNotices(const std::vector<std::string>& notices) {
+    std::vector<std::string> lines;
+    for (const std::string& notice : notices) {
+        std::string line;
+        std::size_t at = 0;
+        while (at < notice.size()) {
+            std::size_t end = notice.find(' ', at);
+            if (end == std::string::npos) {
+                end = notice.size();
+            }
+            const std::string word = notice.substr(at, end - at);
+            if (!line.empty() && line.size() + 1 + word.size() > kNoticeWidth) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            at = end + 1;
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
 
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 const std::function<void()>& beforeFrame) {
@@ -39,6 +74,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         // Each boss beaten opens a new stage backdrop.
         settings.backgroundIndex = BackgroundChanger::ShownStage();
         beforeFrame();
+    };
+    // Notices stay up for the first seconds, over the game.
+    const std::vector<std::string> notices = WrapNotices(options.notices);
+    hooks.onRender = [&notices](engine::SoftwareRenderer& soft) {
+        if (!notices.empty() && engine::Time::RealTime() < kNoticeSeconds) {
+            soft.DrawOverlay(notices);
+        }
     };
     beforeFrame();
     const int code = engine::RunWindowed(engine, w, hooks);

@@ -99,13 +99,17 @@ int ListReminders(const Options& o) {
 
 // The desktop has no notification tray: reminders that fell due while the game was
 // closed are shown when it starts, once each.
-void ShowDueReminders(engine::StoredNotifications& reminders, const engine::Clock& clock) {
+std::vector<std::string> ShowDueReminders(engine::StoredNotifications& reminders,
+                                          const engine::Clock& clock) {
+    std::vector<std::string> shown;
     for (const auto& r : reminders.Due(clock.UtcNowTicks())) {
         std::printf("Reminder: %s %s\n", r.notification.title.c_str(),
                     r.notification.message.c_str());
+        shown.push_back(r.notification.title + " " + r.notification.message);
         reminders.Cancel(r.notification.id);
     }
     std::fflush(stdout);
+    return shown;
 }
 
 void WritePresets(const Options& o) {
@@ -208,8 +212,9 @@ int RunApplication(const Options& o) {
     engine::LinkOpener& links =
         headless ? static_cast<engine::LinkOpener&>(recordedLinks) : systemLinks;
     engine::Services::Install(&store, &clock, &analytics, &ads, &reminders, &links);
+    std::vector<std::string> notices;
     if (!headless) {
-        ShowDueReminders(reminders, clock);
+        notices = ShowDueReminders(reminders, clock);
     }
 
     // Sounds and music are made once, before any scene asks for them.
@@ -288,6 +293,7 @@ int RunApplication(const Options& o) {
             WindowOptions w;
             w.fullscreen = o.fullscreen;
             w.maxFrames = o.frames;
+            w.notices = std::move(notices);
             exitCode = RunWindowed(engine, w, beforeFrame);
         }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -14,6 +15,8 @@ namespace dashfall {
 struct WindowOptions {
     bool fullscreen = false;
     std::optional<std::int64_t> maxFrames;
+    /// Lines shown over the first seconds of play (reminders that fell due while closed).
+    std::vector<std::string> notices;
 };
 
 /// Plays in a window until it is closed; returns the exit code (2 without a display).

@@ -349,7 +349,7 @@ void BuildFinalScreen(engine::Scene& scene, engine::GameObject& canvas, UIContro
     // A shield for the next run, bought before playing again.
     BuildShieldButton(scene, result, AnchorPreset::Center, {-425, -620}, 200.0f);
     AddMoreGamesToFinalScreen(scene, result);
-    AttachBonusVIPToFinalScreen(scene, result);
+    AttachBonusVIPToFinalScreen(scene, canvas, result);
 }
 
 // Covers the run while it leaves for the upgrade screen.

@@ -2,9 +2,11 @@
 #include "tests/run/GameScenesFixture.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "run/DoubleRewardTimer.h"
 #include "run/GamesController.h"
 #include "run/SaveKeys.h"
+#include "screens/BonusVIPController.h"
 #include "toolkit/MoreGames/MoreGamesData.h"
 #include "toolkit/MoreGames/MoreGamesVideo.h"
 
@@ -93,6 +95,26 @@ TEST_F(BonusVIPScenesTest, TheFinalScreenOffersTheBonusAfterARunButNeverAtItsSta
     Press("BonusVIPCloseButton");
     EXPECT_FALSE(Shown("BonusVIPPopup"));
     EXPECT_FALSE(DoubleRewardTimer::IsActive());
+}
+
+TEST_F(BonusVIPScenesTest, TheRunsDoubleRewardBadgeFollowsTheClaimAndItsExpiryWithinAFrame) {
+    Open(SceneList::kRun);
+    Tick(2);
+    auto* badge = ObjectNamed("DoubleRewardFeedback")->GetComponent<engine::Image>();
+    ASSERT_NE(badge, nullptr);
+    const std::string locked = badge->sprite;
+    auto* bonus = ActiveScene().FindObjectOfType<BonusVIPController>(true);
+    ASSERT_NE(bonus, nullptr);
+    bonus->GiveBonus();
+    Tick(1);
+    const std::string unlocked = badge->sprite;
+    EXPECT_NE(unlocked, locked);
+    clock.Advance(3 * SavedDate::kTicksPerDay - 1);
+    Tick(1);
+    EXPECT_EQ(badge->sprite, unlocked);
+    clock.Advance(1);
+    Tick(1);
+    EXPECT_EQ(badge->sprite, locked);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void Button(Scene& scene, GameObject& parent, const std::string& name, engine::V
     auto& label = Element(scene, object, name + "Label", AnchorPreset::Stretch, {}, {})
                       .AddComponent<engine::Text>();
     label.text = caption;
-    label.fontSize = 34;
+    label.fontSize = 30;
     label.color = Color::White();
     label.bold = true;
 }
@@ -192,7 +192,7 @@ void ToolkitSample::Build(Scene& scene) {
            [] { SampleSounds::PlaySound(1, SampleSound::CHIME); });
     Button(scene, canvas, "MuteSound1", {130, 420}, {230, 100}, "MUTE SFX",
            [] { SampleSounds::ToggleSoundMute(1); });
-    Button(scene, canvas, "MuteAllMusic", {390, 420}, {230, 100}, "ALL MUSIC",
+    Button(scene, canvas, "MuteAllMusic", {390, 420}, {230, 100}, "MUTE ALL",
            [] { SampleSounds::ToggleGlobalMusicMute(); });
     sample.m_ChannelText = &Label(scene, canvas, "ChannelStatus", {0, 230}, {1000, 240}, "", 34,
                                   kText, engine::TextAnchor::MiddleLeft);
