@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   xvfb xauth
   emscripten nodejs npm chromium
+  clang libclang-rt-14-dev
 )
 
 missing=()

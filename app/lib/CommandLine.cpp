@@ -135,7 +135,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             const std::string level = value(a);
             const auto parsed = BotLevelFromName(level);
             if (!parsed) {
-                throw UsageError("--bot: '" + level + "' is not one of novice, casual, expert");
+                throw UsageError("--bot: " + Quoted(level) +
+                                 " is not one of novice, casual, expert");
             }
             o.autoplay = true;
             o.botLevel = *parsed;
@@ -232,7 +233,8 @@ std::string UsageText() {
   --ads MODE              ready, slow, fail, none or flaky
   --clock-offset-days D   move the clock by D days
   --data DIR              the tuning data folder
-  --soak                  check the run's invariants every frame; stop at the first game over
+  --soak                  check the run's invariants every frame; play on through game
+                          overs and continues to the final screen (or --frames)
   --career N              the bot plays N runs, buying upgrades and checkpoints between them,
                           and prints one line per run
   --version               print the version

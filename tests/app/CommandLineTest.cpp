@@ -96,6 +96,7 @@ TEST(CommandLineTest, EchoedValuesStayOnOneShortLine) {
         {"--set", "Key=float:\x1b[31m"},
         {"--set", "Key\r=wat:1"},
         {"--ads", "no\tway"},
+        {"--bot", "ca\fsual"},
         {"--bo\x07gus"},
         {"--set", "K=int:" + std::string(100000, '9')},
     };
