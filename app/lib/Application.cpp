@@ -276,7 +276,8 @@ int RunApplication(const Options& o) {
                                      broken.c_str());
                         return 3;
                     }
-                    if (Player::IsDead || SpawnController::BeatedGame) {
+                    // On through game overs and continues, to the final screen.
+                    if (check.ReachedFinalScreen()) {
                         break;
                     }
                 }
@@ -289,6 +290,9 @@ int RunApplication(const Options& o) {
                 }
             }
             std::printf("%s\n", bot.Summary().c_str());
+            if (o.soak) {
+                std::printf("%s\n", check.Summary().c_str());
+            }
         } else {
             WindowOptions w;
             w.fullscreen = o.fullscreen;

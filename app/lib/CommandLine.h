@@ -44,7 +44,8 @@ struct Options {
     std::string adsMode;  // empty: the default for the mode
     double clockOffsetDays = 0.0;
     std::string dataDir;  // empty: the built-in data folder
-    /// Soak runs: check the run's invariants after every frame and stop at the first game over.
+    /// Soak runs: check the run's invariants after every frame, and play on through game
+    /// overs and continues until the final screen opens.
     bool soak = false;
     /// The bot plays a career of this many runs, shopping in the menu between them; the
     /// session ends after the last (0: no career).

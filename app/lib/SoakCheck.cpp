@@ -2,7 +2,9 @@
 
 #include "enemies/GenericObjectPooling.h"
 #include "run/CameraShake.h"
+#include "run/Player.h"
 #include "run/SpawnController.h"
+#include "screens/UIController.h"
 
 namespace dashfall {
 namespace {
@@ -11,7 +13,28 @@ constexpr float kCameraSlack = 0.5f;
 
 }  // namespace
 
+std::string SoakCheck::Summary() const {
+    return "soak: " + std::to_string(m_GameOvers) + " game overs, " + std::to_string(m_Continues) +
+           " continues, " +
+           (!m_FinalScreen ? "no final screen"
+            : m_Won        ? "final screen after the last wave"
+                           : "final screen after a game over");
+}
+
 std::string SoakCheck::AfterFrame() {
+    // A death is a game over; coming back to life in the same run is a continue.
+    if (Player::IsDead && !m_WasDead) {
+        ++m_GameOvers;
+    } else if (!Player::IsDead && m_WasDead && GenericObjectPooling::instance == m_Pool &&
+               m_Pool != nullptr) {
+        ++m_Continues;
+    }
+    m_WasDead = Player::IsDead;
+    if (UIController::instance &&
+        UIController::instance->EndState() == UIController::RunEnd::Final) {
+        m_FinalScreen = true;
+        m_Won = SpawnController::BeatedGame;
+    }
     if (SpawnController::EnemiesOnScreen.Value() < 0) {
         return "EnemiesOnScreen is " + std::to_string(SpawnController::EnemiesOnScreen.Value());
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,4 +226,33 @@ TEST_F(HeadlessRunTest, AKeenBotTakesEveryContinueAndPlaysAgain) {
             "--set DataCurrency=int:5000 --store :memory: --events none.jsonl --frames 20000"),
         0);
     EXPECT_FALSE(Has(Read("none.jsonl"), "continue:rewardedvideo"));
+}
+
+// A soak run no longer stops at the first game over: it takes the continues on offer and
+// ends at the final screen.
+TEST_F(HeadlessRunTest, ASoakRunPlaysThroughContinuesToTheFinalScreen) {
+    ASSERT_EQ(Run("--headless --autoplay --soak --ads ready --seed 5 --set Tutorial=int:0 --set "
+                  "PlayerLife=int:-2 --set DataCurrency=int:5000 --store :memory: --frames 60000 "
+                  "--events ev.jsonl"),
+              0)
+        << Read("err.txt");
+    std::string soak;
+    for (const std::string& line : Lines("out.txt")) {
+        if (line.rfind("soak: ", 0) == 0) {
+            soak = line;
+        }
+    }
+    int gameOvers = 0;
+    int continues = 0;
+    ASSERT_EQ(
+        std::sscanf(soak.c_str(), "soak: %d game overs, %d continues", &gameOvers, &continues), 2)
+        << soak;
+    EXPECT_GE(continues, 2) << soak;  // the video, then Data
+    EXPECT_EQ(gameOvers, continues + 1) << soak;
+    EXPECT_TRUE(Has(soak, "final screen after a game over")) << soak;
+    const std::string ev = Read("ev.jsonl");
+    EXPECT_TRUE(Has(ev, "continue:rewardedvideo"));
+    EXPECT_TRUE(Has(ev, "continue:data:1"));
+    EXPECT_TRUE(Has(ev, "levelEnd:datacollected"));
+    EXPECT_FALSE(Has(ev, "game_over:retry")) << "the soak ends at the final screen";
 }
