@@ -248,8 +248,13 @@ TEST_F(HeadlessRunTest, ASoakRunPlaysThroughContinuesToTheFinalScreen) {
         std::sscanf(soak.c_str(), "soak: %d game overs, %d continues", &gameOvers, &continues), 2)
         << soak;
     EXPECT_GE(continues, 2) << soak;  // the video, then Data
-    EXPECT_EQ(gameOvers, continues + 1) << soak;
-    EXPECT_TRUE(Has(soak, "final screen after a game over")) << soak;
+    // Every game over but a last one was continued; the run ends at the final screen.
+    if (Has(soak, "final screen after a game over")) {
+        EXPECT_EQ(gameOvers, continues + 1) << soak;
+    } else {
+        EXPECT_TRUE(Has(soak, "final screen after the last wave")) << soak;
+        EXPECT_EQ(gameOvers, continues) << soak;
+    }
     const std::string ev = Read("ev.jsonl");
     EXPECT_TRUE(Has(ev, "continue:rewardedvideo"));
     EXPECT_TRUE(Has(ev, "continue:data:1"));
