@@ -45,6 +45,11 @@ std::string SoakCheck::AfterFrame() {
             return "the camera is " + std::to_string(off) + " world units off its rest position";
         }
     }
+    // The final screen ends the run and destroys the pool's objects; the pool's
+    // invariants hold while a run is played.
+    if (m_FinalScreen) {
+        return {};
+    }
     const GenericObjectPooling* pool = GenericObjectPooling::instance;
     if (pool != m_Pool) {
         m_Pool = pool;  // a new run scene
