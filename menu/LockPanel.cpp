@@ -86,7 +86,9 @@ void LockPanel::Update() {
     if (!m_IsHoldingButton || !m_Slider) {
         return;
     }
-    m_valueToFill = static_cast<float>(m_PriceToUnlock / kFillSteps);
+    // Whole steps on purpose: the remainder of price / 50 is dropped.
+    const std::int32_t step = m_PriceToUnlock / kFillSteps;
+    m_valueToFill = static_cast<float>(step);
     if (m_Slider->Value() + m_valueToFill < m_Slider->maxValue) {
         m_Slider->SetValue(m_Slider->Value() + m_valueToFill);
         return;

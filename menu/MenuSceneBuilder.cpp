@@ -46,7 +46,7 @@ using menu::Options;
 
 // The run's neon on near-black: one bright colour per upgrade, cyan for navigation.
 constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 1.0f};
-constexpr Color kDim{0.01f, 0.02f, 0.05f, 0.86f};
+constexpr Color kDim{0.01f, 0.02f, 0.05f, 0.95f};
 constexpr Color kTitle{0.45f, 0.95f, 1.0f, 1.0f};
 constexpr Color kSubtitle{1.0f, 0.35f, 0.75f, 1.0f};
 constexpr Color kBalance{1.0f, 0.85f, 0.25f, 1.0f};
@@ -396,6 +396,8 @@ struct Builder {
         // The details panel comes last so it draws over the pages; the slots need it first.
         engine::GameObject& pages =
             ui::Group(scene, screen, "UpgradePages", AnchorPreset::Stretch, {}, {});
+        engine::GameObject& controls =
+            ui::Group(scene, screen, "UpgradeControls", AnchorPreset::Stretch, {}, {});
         engine::GameObject& overlay =
             ui::Group(scene, screen, "UpgradeOverlay", AnchorPreset::Stretch, {}, {});
         Details(overlay);
@@ -431,9 +433,9 @@ struct Builder {
                 line = &tabs.m_TabLineSpark;
                 content = &tabs.m_TabContentSpark;
             }
-            NeonButton(scene, screen, "Tab:" + tab, {x, 600}, {204, 140}, look.tabCaption,
+            NeonButton(scene, controls, "Tab:" + tab, {x, 600}, {204, 140}, look.tabCaption,
                        look.tint, open, 36);
-            *line = &ui::Panel(scene, screen, "TabLine:" + tab, AnchorPreset::Center, {x, 510},
+            *line = &ui::Panel(scene, controls, "TabLine:" + tab, AnchorPreset::Center, {x, 510},
                                {180, 14}, look.tint)
                          .gameObject();
             engine::GameObject& page = ui::Group(scene, pages, "TabContent:" + tab,
@@ -450,7 +452,7 @@ struct Builder {
             *content = &page;
         }
         MainMenu* m = &menu;
-        NeonButton(scene, screen, "CloseUpgradesButton", {0, -800}, {600, 150}, "BACK", kCyan,
+        NeonButton(scene, controls, "CloseUpgradesButton", {0, -800}, {600, 150}, "BACK", kCyan,
                    [m] { m->CloseStatus(); });
         menu.m_UpgradesScreen = &screen;
         return screen;
@@ -493,7 +495,8 @@ struct Builder {
         std::vector<MilestoneButton*> buttons;
         for (std::size_t i = 0; i < spots.spots.size(); ++i) {
             const auto column = static_cast<float>(i % 2);
-            const auto row = static_cast<float>(i / 2);
+            const std::size_t rowIndex = i / 2;
+            const auto row = static_cast<float>(rowIndex);
             const std::string n = std::to_string(i);
             const Spots& spot = spots.spots[i];
             engine::Button& button = NeonButton(scene, layer, "CheckpointButton:" + n,

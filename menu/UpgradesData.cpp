@@ -49,7 +49,7 @@ float FloatInRange(const engine::DataNode& parent, std::string_view key, float l
 
 // A list of exactly kLevels entries.
 engine::DataNode LevelList(const engine::DataNode& root, std::string_view key) {
-    const engine::DataNode list = root.Array(key);
+    engine::DataNode list = root.Array(key);
     if (list.Size() != static_cast<std::size_t>(UpgradesData::kLevels)) {
         list.Fail("must hold " + std::to_string(UpgradesData::kLevels) +
                   " entries, one per level (" + std::to_string(list.Size()) + " given)");

@@ -149,7 +149,7 @@ void BuildChart(engine::Scene& scene, const BalanceTable& table, const GameData&
                 }
                 const float x1 = x(static_cast<float>(r + 2));
                 const float y1 =
-                    y(static_cast<float>(table.rows[static_cast<std::size_t>(r + 1)].wave[line]));
+                    y(static_cast<float>(table.rows[static_cast<std::size_t>(r) + 1].wave[line]));
                 const float length = std::hypot(x1 - x0, y1 - y0);
                 const int steps = std::max(1, static_cast<int>(length / 6.0f));
                 for (int s = 1; s < steps; ++s) {
@@ -207,6 +207,7 @@ int RunBalance(const Options& o, const GameData& data) {
         }
     };
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(jobs));
     for (int j = 0; j < jobs; ++j) {
         pool.emplace_back(worker);
     }
