@@ -202,6 +202,20 @@ bool BotCareer::Shop(InputFeed& feed) {
 
 bool BotCareer::ChooseCheckpoint(InputFeed& feed) {
     const engine::Scene& scene = *engine::SceneManager::ActiveScene();
+    // The Data a checkpoint may take: what is left over the cheapest next upgrade level,
+    // so a career that starts far on still saves up for its upgrades.
+    std::int64_t reserve = 0;
+    for (const SlotTab& s : kSlots) {
+        const UpgradeSlot* slot = FindSlot(scene, s.key);
+        const std::int32_t* price =
+            slot && slot->UpgradeSettings()
+                ? slot->UpgradeSettings()->PriceAt(SaveKeys::SlotLevel(s.key).Get())
+                : nullptr;
+        if (price && (reserve == 0 || *price < reserve)) {
+            reserve = *price;
+        }
+    }
+    const std::int64_t spare = static_cast<std::int64_t>(GameController::DataCurrency) - reserve;
     std::string choice = "CheckpointButton:0";
     int furthest = 1;
     for (const auto& o : scene.Objects()) {
@@ -209,9 +223,9 @@ bool BotCareer::ChooseCheckpoint(InputFeed& feed) {
         if (!button || !button->m_Button || !button->m_Button->IsInteractable()) {
             continue;
         }
-        // Only a start the career has already played past, and only what the Data pays.
-        if (button->Price() > 0 && button->Price() <= GameController::DataCurrency &&
-            button->KeyWave() > furthest && button->KeyWave() < m_BestWave) {
+        // Only a start the career has already played past, and only what the Data spares.
+        if (button->Price() > 0 && button->Price() <= spare && button->KeyWave() > furthest &&
+            button->KeyWave() < m_BestWave) {
             furthest = button->KeyWave();
             choice = o->name;
         }

@@ -26,8 +26,9 @@ struct CareerRun {
 
 /// The bot between runs, like a player building a career: in the menu it buys the
 /// cheapest next upgrade level while the balance pays for one, starts from the furthest
-/// open checkpoint the rest pays for when the career has already played past it, plays,
-/// and leaves the final screen for the upgrade screen. Off, it leaves the menu alone.
+/// open checkpoint it has already played past when the balance pays for it and still
+/// covers the cheapest next level, plays, and leaves the final screen for the upgrade
+/// screen. Off, it leaves the menu alone.
 class BotCareer {
 public:
     explicit BotCareer(bool enabled = false) : m_Enabled(enabled) {}
