@@ -16,10 +16,9 @@ set(DASHFALL_SHARED_ART
   platform/sdl/ArtCanvas.cpp platform/sdl/Backdrop.cpp platform/sdl/Letterbox.cpp
   platform/sdl/PixelBuffer.cpp platform/sdl/PremulImage.cpp platform/sdl/Raster.cpp
   platform/sdl/ScanConverter.cpp platform/sdl/SpriteArt.cpp platform/sdl/SpriteCache.cpp)
-# The bot is every app/lib/Bot* file, so its helpers join without a list to keep.
-file(GLOB DASHFALL_BOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/lib/Bot*.cpp)
-set(DASHFALL_SHARED_APP ${DASHFALL_BOT_SOURCES} app/lib/GameStatics.cpp app/lib/InputScript.cpp
-  app/lib/Snapshot.cpp app/lib/UiSnapshot.cpp app/lib/AppInfo.cpp)
+# The program's plain parts (the bot, scripted input, snapshots); not its desktop services.
+file(GLOB DASHFALL_SHARED_APP CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/lib/*.cpp)
+list(REMOVE_ITEM DASHFALL_SHARED_APP ${CMAKE_SOURCE_DIR}/app/lib/Application.cpp)
 file(GLOB DASHFALL_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
   ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 
