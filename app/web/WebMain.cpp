@@ -30,6 +30,7 @@
 #include "run/SceneList.h"
 #include "run/SpawnController.h"
 #include "screens/UIController.h"
+#include "toolkit/DebugLog.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -40,6 +41,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -137,6 +139,14 @@ EMSCRIPTEN_KEEPALIVE int df_boot(const char* optionsJson) {
     engine::Random::InitState(seed);
     engine::Services::Install(&game->store, &game->clock, &game->analytics, &game->ads,
                               &game->reminders, &game->links);
+    // The game's diagnostic lines go to the console, where developers look.
+    Talbrook::DebugLog::SetSink([](Talbrook::DebugLog::Level level, std::string_view line) {
+        if (level == Talbrook::DebugLog::Level::Error) {
+            engine::WebBridge::Warn(std::string(line));
+        } else {
+            engine::WebBridge::Debug(std::string(line));
+        }
+    });
     engine::Synth::AddAll(engine::AudioSource::Library());
     dashfall::InstallSceneList(*game->data);
     if (o.contains("presets") && o["presets"].is_object()) {
@@ -241,6 +251,21 @@ EMSCRIPTEN_KEEPALIVE void df_ad_close() {
     if (g_Game) {
         g_Game->ads.Video().CloseEarly();
     }
+}
+
+/// Test hook: asks the shared rewarded video to load, or shows it once loaded. Returns 1
+/// when this call showed it.
+EMSCRIPTEN_KEEPALIVE int df_video_show() {
+    if (!g_Game) {
+        return 0;
+    }
+    engine::WebRewardedVideo& video = g_Game->ads.Video();
+    if (!video.IsLoaded()) {
+        video.LoadAd({}, "test");
+        return 0;
+    }
+    video.Show();
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void df_set_autoplay(int on) {

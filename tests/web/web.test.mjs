@@ -102,6 +102,7 @@ test("a tap on the title starts a run; a drag steers, a tap dashes, nothing scro
       await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
       await waitFor(page, () => Dashfall.dump().scene === "run", null, 20000);
       await waitFor(page, () => { const p = Dashfall.dump().player; return p && p.CanMove; }, null, 20000);
+      assert.equal(await waitFor(page, () => Dashfall.wakeWanted === true), true, "the screen stays on in play");
 
       // Drag right and up: the machine follows the finger (world y grows upwards).
       const start = (await dump(page)).player;
@@ -149,6 +150,7 @@ test("a tap on the title starts a run; a drag steers, a tap dashes, nothing scro
       assert.equal((await dump(page)).timeScale, 0);
       await page.waitForTimeout(300);
       assert.equal((await dump(page)).timeScale, 0);
+      assert.equal(await page.evaluate(() => Dashfall.wakeWanted), false);
       assert.deepEqual(errors, []);
     } finally {
       await ctx.close();
@@ -230,4 +232,51 @@ test("the same seed and input give the same dump in the browser as in the native
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+});
+
+test("the video stand-in counts down over the page; reminders the player did not allow show at the next visit", { timeout: 60000 }, async () => {
+  await withProfile(async (profile) => {
+    const ctx = await profile.open();
+    try {
+      const page = await page0(ctx);
+      const errors = watchErrors(page);
+      await page.goto(server.url + query({ sw: "0", loop: "manual", draw: "0", mute: "1" }));
+      await waitReady(page);
+      const overlay = () => page.evaluate(() => ({
+        shown: document.getElementById("ad").classList.contains("shown"),
+        text: document.getElementById("ad-count").textContent,
+      }));
+      const shown = await page.evaluate(() => {
+        for (let i = 0; i < 120; ++i) { if (Module._df_video_show()) return true; Dashfall.step(1, 1 / 60); }
+        return false;
+      });
+      assert.ok(shown, "a video loaded and showed");
+      assert.deepEqual(await overlay(), { shown: true, text: "Reward in 5 s" });
+      await page.evaluate(() => Dashfall.step(150, 1 / 60));
+      assert.deepEqual(await overlay(), { shown: true, text: "Reward in 3 s" });
+      await page.evaluate(() => Dashfall.step(200, 1 / 60));
+      assert.equal((await overlay()).shown, false, "the overlay goes when the countdown ends");
+      // Closed early, it goes at once.
+      await page.evaluate(() => { for (let i = 0; i < 120 && !Module._df_video_show(); ++i) Dashfall.step(1, 1 / 60); });
+      assert.equal((await overlay()).shown, true);
+      await page.click("#ad-close");
+      assert.equal((await overlay()).shown, false);
+
+      // Notifications are not allowed in this profile: the reminder waits for the next visit.
+      await page.evaluate(() => Dashfall.scheduleReminder(1, 0, "Double Data", "Your bonus ends soon"));
+      await page.reload();
+      await waitReady(page);
+      const notice = await page.evaluate(() => ({
+        shown: document.getElementById("notice").classList.contains("shown"),
+        text: document.getElementById("notice-text").textContent,
+      }));
+      assert.deepEqual(notice, { shown: true, text: "Double Data \u2014 Your bonus ends soon" });
+      await page.reload();
+      await waitReady(page);
+      assert.equal(await page.evaluate(() => document.getElementById("notice").classList.contains("shown")), false, "shown once");
+      assert.deepEqual(errors, []);
+    } finally {
+      await ctx.close();
+    }
+  });
 });
