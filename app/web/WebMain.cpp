@@ -231,6 +231,17 @@ EMSCRIPTEN_KEEPALIVE void df_pointer(int phase, int finger, double x, double y) 
     }
 }
 
+/// A key by its input-script name ("escape", "space", ...); unknown names do nothing.
+EMSCRIPTEN_KEEPALIVE void df_key(const char* name, int down) {
+    if (!g_Game || !name) {
+        return;
+    }
+    const engine::KeyCode key = dashfall::KeyFromName(name);
+    if (key != engine::KeyCode::None) {
+        g_Game->feed->Key(key, down != 0);
+    }
+}
+
 /// The page was hidden (0) or shown again (1): a run pauses and everything is saved.
 EMSCRIPTEN_KEEPALIVE void df_visibility(int visible) {
     if (!g_Game || visible) {

@@ -1,7 +1,7 @@
 // Figures of the browser build in headless Chromium, phone viewport, DPR 2:
 // the gzipped size of everything the page downloads, the time from navigation to the
 // first interactive frame, and the game's own frame cost (drawing included) over 20 s of
-// bot play, with a screenshot mid-run.
+// bot play, with a screenshot mid-run. DASHFALL_FINISH=1 makes each frame wait for the GPU.
 //   node scripts/web/measure.mjs [SCREENSHOT.png] [SECONDS]
 import { gzipSync } from "node:zlib";
 import { startServer, launchProfile, waitReady } from "../../tests/web/harness.mjs";
@@ -21,7 +21,7 @@ try {
     } catch { /* redirects have no body */ }
   });
   const presets = encodeURIComponent(JSON.stringify({ Tutorial: 0 }));
-  await page.goto(server.url + `?sw=0&mute=1&autoplay=1&seed=5&presets=${presets}`);
+  await page.goto(server.url + `?sw=0&mute=1&autoplay=1&seed=5&presets=${presets}${process.env.DASHFALL_FINISH ? "&finish=1" : ""}`);
   await waitReady(page);
   await page.waitForFunction(() => Dashfall.frames > 0);
   const first = await page.evaluate(() => Dashfall.firstFrameAt);

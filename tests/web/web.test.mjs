@@ -140,6 +140,12 @@ test("a tap on the title starts a run; a drag steers, a tap dashes, nothing scro
       }));
       assert.deepEqual(view, { x: 0, y: 0, top: 0, scale: 1, selected: "" });
 
+      // Escape (a keyboard, or a phone's back key mapped to it) pauses and resumes.
+      await page.keyboard.press("Escape");
+      await waitFor(page, () => Dashfall.dump().timeScale === 0);
+      await page.keyboard.press("Escape");
+      await waitFor(page, () => Dashfall.dump().timeScale > 0);
+
       // The page hidden: the run pauses at once and stays paused.
       assert.ok((await dump(page)).timeScale > 0);
       await page.evaluate(() => {

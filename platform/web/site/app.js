@@ -61,6 +61,8 @@
     powerPreference: "high-performance", desynchronized: true,
   });
   const textures = new Map();
+  // Measuring: each frame waits for the GPU, so its cost includes the drawing itself.
+  const waitForGpu = params.get("finish") === "1";
   let program = null, vbo = null, white = null;
   let view = { w: 1, h: 1, bx: 0, by: 0, bw: 1, bh: 1 };
 
@@ -152,6 +154,7 @@
       }
       gl.drawArrays(gl.TRIANGLES, b[o + 1], b[o + 2]);
     }
+    if (waitForGpu) gl.finish();
   };
 
   // --- Text: set by the canvas, drawn as textures --------------------------------------
@@ -293,6 +296,42 @@
     mouseDown = false;
     send(2, "mouse", ev.clientX, ev.clientY);
   });
+  // Keys the game knows (Escape pauses, and so on), by the names of the input scripts.
+  const keyNames = {
+    " ": "space", Escape: "escape", Enter: "return", Backspace: "backspace",
+    ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down",
+    a: "a", d: "d", s: "s", w: "w", p: "p", r: "r",
+  };
+  const keysDown = new Set();
+  function sendKey(name, down) {
+    const size = Module.lengthBytesUTF8(name) + 1;
+    const p = Module._malloc(size);
+    Module.stringToUTF8(name, p, size);
+    Module._df_key(p, down ? 1 : 0);
+    Module._free(p);
+  }
+  function onKey(down) {
+    return (ev) => {
+      const name = keyNames[ev.key.length === 1 ? ev.key.toLowerCase() : ev.key];
+      if (!name || !D.booted || ev.ctrlKey || ev.metaKey || ev.altKey) return;
+      ev.preventDefault();
+      if (ev.repeat || keysDown.has(name) === down) return;
+      if (down) keysDown.add(name); else keysDown.delete(name);
+      // The game sees keys once a frame: a press let go before the next frame still lands.
+      if (!down && pressedAt.get(name) === D.frames) { lateUps.push(name); return; }
+      if (down) pressedAt.set(name, D.frames);
+      sendKey(name, down);
+    };
+  }
+  const pressedAt = new Map();
+  const lateUps = [];
+  function releaseLateKeys() {
+    while (lateUps.length) sendKey(lateUps.pop(), false);
+  }
+  window.addEventListener("keydown", onKey(true));
+  window.addEventListener("keyup", onKey(false));
+  window.addEventListener("blur", () => { for (const k of keysDown) sendKey(k, false); keysDown.clear(); });
+
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart", "dblclick"]) {
     document.addEventListener(type, (ev) => ev.preventDefault(), opts);
   }
@@ -429,6 +468,7 @@
     Module._df_frame(dt);
     const spent = performance.now() - t0;
     D.frames++;
+    releaseLateKeys();
     if (D.frameMs.length < 100000) D.frameMs.push(spent);
     if (D.frames === 1) {
       D.firstFrameAt = performance.now();
@@ -440,7 +480,7 @@
   // --- Test hooks: a stepped loop and the game's dump -------------------------------------
   D.dump = () => JSON.parse(Module.UTF8ToString(Module._df_dump()));
   D.step = function (count, dt) {
-    for (let i = 0; i < count; ++i) { Module._df_frame(dt); D.frames++; }
+    for (let i = 0; i < count; ++i) { Module._df_frame(dt); D.frames++; releaseLateKeys(); }
   };
   D.setAutoplay = (on) => Module._df_set_autoplay(on ? 1 : 0);
   // Where a named interface element shows, in CSS pixels of the page (null when hidden).
