@@ -8,6 +8,8 @@
 #include "run/Player.h"
 #include "screens/AudioController.h"
 
+#include <cstring>
+
 namespace dashfall {
 
 void BulletBase::OnEnable() {
@@ -20,9 +22,19 @@ void BulletBase::OnEnable() {
     StartCoroutine(HitableRoutine());
 }
 
+engine::Vector3 BulletBase::Heading() {
+    const engine::Quaternion q = gameObject().Rotation();
+    // Compared bit for bit, so the axis is exactly the one Up() would give.
+    if (std::memcmp(&q, &m_HeadingFor, sizeof q) != 0) {
+        m_HeadingFor = q;
+        m_Heading = gameObject().Up();
+    }
+    return m_Heading;
+}
+
 void BulletBase::Update() {
     engine::GameObject& go = gameObject();
-    go.Translate(go.Up() * (m_Speed * engine::Time::DeltaTime()));
+    go.Translate(Heading() * (m_Speed * engine::Time::DeltaTime()));
 }
 
 void BulletBase::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 
@@ -45,7 +47,12 @@ protected:
 
 private:
     engine::Routine LifeRoutine();
+    /// The object's up axis, worked out again only when its rotation changed.
+    engine::Vector3 Heading();
     engine::Routine HitableRoutine();
+
+    engine::Quaternion m_HeadingFor{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation is all zeros
+    engine::Vector3 m_Heading;
 };
 
 }  // namespace dashfall

@@ -1,0 +1,102 @@
+// Counts every heap allocation of the test program (the benches' counter).
+#include "bench/AllocationCounter.h"
+
+#include "app/lib/Bot.h"
+#include "app/lib/InputScript.h"
+#include "enemies/GenericObjectPooling.h"
+#include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/services/Services.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/time/Time.h"
+#include "run/GameData.h"
+#include "run/Player.h"
+#include "run/SceneList.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dashfall {
+namespace {
+
+std::optional<std::string> ReadData(const std::string& rel) {
+    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + rel, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Once the run scene is warm (the pool stocked, its objects lent out and back, the routine
+// and particle stores at their peak), a frame of play must not touch the heap: the bot
+// plays through the same touches a person makes, and the machine cannot die inside the
+// window, so the run goes on.
+TEST(WarmRunAllocationTest, AWarmRunSceneSteppedWithTheBotMakesNoHeapAllocation) {
+    GameDataLoadResult loaded = GameData::Load(ReadData);
+    ASSERT_TRUE(loaded.data) << loaded.error;
+    engine::MemoryStore store;
+    store.SetInt("Tutorial", 0);
+    store.SetInt("PlayerLife", 1'000'000);
+    engine::Services::Reset();
+    engine::Services::InstallStore(&store);
+    engine::Services::InstallDefaults();
+    engine::Random::InitState(3);
+    InstallSceneList(*loaded.data);
+    {
+        engine::Engine engine;
+        engine.LoadFirstScene(SceneList::kRun);
+        InputFeed feed(engine.InputRaw());
+        Bot bot(BotSkill::For(BotLevel::Expert), 3);
+        // Only the engine's frame is counted: the bot is the test's player, not the game.
+        std::uint64_t inFrames = 0;
+        auto frame = [&] {
+            feed.SetFrame(engine::Time::FrameCount() + 1);
+            bot.Think(feed);
+            const std::uint64_t before = g_Allocations;
+            engine.Tick(1.0 / 60.0);
+            inFrames += g_Allocations - before;
+        };
+        frame();  // the pool stocks itself on the first frame
+        // Every pooled object lent out once and given back, as a long run would have done:
+        // first use fills per-object stores (particle buffers, routine lists).
+        ASSERT_NE(GenericObjectPooling::instance, nullptr);
+        const std::vector<engine::GameObject*> pooled =
+            GenericObjectPooling::instance->PooledObjects();
+        std::vector<engine::GameObject*> parts;
+        for (engine::GameObject* o : pooled) {
+            o->SetActive(true);
+            // Parts that the object's behaviour shows later (a banner's flame) too.
+            parts.assign(o->Children().begin(), o->Children().end());
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                engine::GameObject* part = parts[k];
+                parts.insert(parts.end(), part->Children().begin(), part->Children().end());
+                if (!part->ActiveSelf()) {
+                    part->SetActive(true);
+                    part->SetActive(false);
+                }
+            }
+            o->SetActive(false);
+        }
+        for (int i = 0; i < 3600; ++i) {  // waves have turned, crowds have peaked
+            frame();
+        }
+        inFrames = 0;
+        for (int i = 0; i < 600; ++i) {
+            frame();
+        }
+        EXPECT_EQ(inFrames, 0u);
+        ASSERT_NE(Player::instance, nullptr);
+        EXPECT_GT(Player::instance->Life(), 0.0f) << "the run went on through the window";
+    }
+    engine::Services::Reset();
+}
+
+}  // namespace
+}  // namespace dashfall
