@@ -18,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -140,6 +143,91 @@ void BM_RunSceneFrame(benchmark::State& state) {
     engine::Services::Reset();
 }
 BENCHMARK(BM_RunSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The worst frames of the run: the same crowd, with a finger dragging every frame and a
+// fresh tap beginning every 20 frames, each frame timed on its own. The pool is stocked to
+// its peak before the window and the machine cannot die in it. Reports mean, p99, max.
+void BM_RunSceneWorstFrame(benchmark::State& state) {
+    GameDataLoadResult loaded = GameData::Load(ReadData);
+    if (!loaded.data) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    const GameData data = std::move(*loaded.data);
+    engine::MemoryStore store;
+    store.SetInt("Tutorial", 0);
+    store.SetInt("PlayerLife", 1'000'000);
+    engine::Services::Reset();
+    engine::Services::InstallStore(&store);
+    engine::Services::InstallDefaults();
+    engine::Random::InitState(2);
+    InstallSceneList(data);
+    {
+        engine::Engine engine;
+        engine.LoadFirstScene(SceneList::kRun);
+        for (int i = 0; i < 240; ++i) {
+            engine.Tick(1.0 / 60.0);
+        }
+        engine::Scene& scene = *engine.ActiveScene();
+        std::int64_t frame = 0;
+        auto input = [&] {
+            const float t = static_cast<float>(frame) * 0.05f;
+            const engine::Vector2 drag{540.0f + 380.0f * std::sin(t),
+                                       960.0f + 700.0f * std::cos(t)};
+            if (frame % 20 == 19) {
+                engine.InputRaw().FingerUp(0, drag);
+            } else if (frame % 20 == 0) {
+                engine.InputRaw().FingerDown(0, drag);
+            } else {
+                engine.InputRaw().FingerMove(0, drag);
+            }
+        };
+        auto step = [&] {
+            if (frame % 6 == 0) {
+                TopUp(scene, 100, 300);
+            }
+            input();
+            ++frame;
+            engine.Tick(1.0 / 60.0);
+        };
+        for (int i = 0; i < 1200; ++i) {  // warm: the pool grown to its peak
+            step();
+        }
+        std::vector<double> micros;
+        micros.reserve(1 << 20);
+        const std::uint64_t allocs0 = g_Allocations;
+        for (auto _ : state) {
+            if (frame % 6 == 0) {
+                TopUp(scene, 100, 300);
+            }
+            input();
+            ++frame;
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.Tick(1.0 / 60.0);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (micros.size() < micros.capacity()) {
+                micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            }
+        }
+        const double allocs = static_cast<double>(g_Allocations - allocs0);
+        std::sort(micros.begin(), micros.end());
+        double sum = 0.0;
+        for (double m : micros) {
+            sum += m;
+        }
+        const std::size_t n = micros.size();
+        state.counters["allocs_per_frame"] =
+            allocs / static_cast<double>(std::max<std::size_t>(n, 1));
+        if (n > 0) {
+            state.counters["mean_us"] = sum / static_cast<double>(n);
+            state.counters["p99_us"] = micros[std::min(n - 1, n * 99 / 100)];
+            state.counters["max_us"] = micros.back();
+        }
+        state.counters["player_life"] = Player::instance ? Player::instance->Life() : 0.0;
+    }
+    engine::Services::Reset();
+}
+BENCHMARK(BM_RunSceneWorstFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

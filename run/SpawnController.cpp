@@ -209,6 +209,20 @@ engine::Routine SpawnController::SpawnWaves() {
     }
     std::int64_t i = static_cast<std::int64_t>(std::max(CurrentWave, 0.0f));
     std::vector<std::string_view> bag;
+    // Room for the run's largest bag at once: later waves never grow it mid-run.
+    std::size_t largestBag = 0;
+    for (const Wave& w : waves) {
+        std::size_t units = 0;
+        for (const Enemy& entry : w.possibleEnemies) {
+            units += entry.enemyWeight > 0 ? static_cast<std::size_t>(entry.enemyWeight) : 0;
+        }
+        largestBag = std::max(largestBag, units);
+    }
+    bag.reserve(largestBag);
+    // Likewise the wave copy: each wave copied once leaves room for the largest.
+    for (const Wave& w : waves) {
+        m_RunningWave = w;
+    }
     while (true) {
         if (i >= static_cast<std::int64_t>(waves.size())) {
             BeatedGame = true;
@@ -220,8 +234,10 @@ engine::Routine SpawnController::SpawnWaves() {
         SendProgression(engine::ProgressionStatus::Start);
         CurrentWave = static_cast<float>(i);
         Show(m_StageText, true);
-        // A copy: the wave list may be changed while this wave runs.
-        const Wave wave = waves[static_cast<std::size_t>(i)];
+        // A copy: the wave list may be changed while this wave runs. It lives in a member
+        // so that its storage serves wave after wave without new allocations.
+        m_RunningWave = waves[static_cast<std::size_t>(i)];
+        const Wave& wave = m_RunningWave;
 
         if (wave.bossWave) {
             if (BackgroundAudio::instance) {

@@ -133,6 +133,8 @@ private:
     const std::string* RankName(std::int32_t rank) const;
     /// m_HitsToRank at that rank, held at the last element beyond it; 0 when empty.
     std::int32_t HitsToRankAt(std::int32_t rank) const;
+
+    Wave m_RunningWave;  // the wave routine's copy of the wave it runs
 };
 
 }  // namespace dashfall

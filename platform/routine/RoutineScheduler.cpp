@@ -115,6 +115,13 @@ void RoutineScheduler::Enqueue(RoutineState& state) {
     if (m_FreeSlots.empty()) {
         slot = static_cast<std::uint32_t>(m_TimedSlots.size());
         m_TimedSlots.emplace_back();
+        // The lists beside the slots grow with them, not one routine later.
+        const std::size_t cap = m_TimedSlots.capacity();
+        if (m_FreeSlots.capacity() < cap) {
+            m_FreeSlots.reserve(cap);
+            m_Due.reserve(cap);
+            m_TimedHeap.reserve(2 * cap + 64);
+        }
     } else {
         slot = m_FreeSlots.back();
         m_FreeSlots.pop_back();
