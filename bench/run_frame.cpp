@@ -146,7 +146,8 @@ BENCHMARK(BM_RunSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The worst frames of the run: the same crowd, with a finger dragging every frame and a
 // fresh tap beginning every 20 frames, each frame timed on its own. The pool is stocked to
-// its peak before the window and the machine cannot die in it. Reports mean, p99, max.
+// its peak before the window and the machine cannot die in it. Only the engine's frame
+// is timed and counted, not the harness that keeps the crowd up. Reports mean, p99, max.
 void BM_RunSceneWorstFrame(benchmark::State& state) {
     GameDataLoadResult loaded = GameData::Load(ReadData);
     if (!loaded.data) {
@@ -167,6 +168,18 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
         engine.LoadFirstScene(SceneList::kRun);
         for (int i = 0; i < 240; ++i) {
             engine.Tick(1.0 / 60.0);
+        }
+        // The run must not end inside the window: the busiest ordinary wave, over and over.
+        if (SpawnController::instance && !SpawnController::instance->Waves().empty()) {
+            std::vector<Wave>& waves = SpawnController::instance->Waves();
+            const Wave* busiest = &waves.front();
+            for (const Wave& w : waves) {
+                if (!w.bossWave && w.enemiesPerWave > busiest->enemiesPerWave) {
+                    busiest = &w;
+                }
+            }
+            const Wave keep = *busiest;
+            waves.assign(10'000, keep);
         }
         engine::Scene& scene = *engine.ActiveScene();
         std::int64_t frame = 0;
@@ -190,26 +203,35 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
             ++frame;
             engine.Tick(1.0 / 60.0);
         };
-        for (int i = 0; i < 1200; ++i) {  // warm: the pool grown to its peak
+        // Warm: the crowd's churn takes the pool to its peak and every store to its
+        // high-water mark well before the window.
+        for (int i = 0; i < 6000; ++i) {
             step();
         }
         std::vector<double> micros;
         micros.reserve(1 << 20);
-        const std::uint64_t allocs0 = g_Allocations;
+        std::uint64_t tickAllocs = 0;
+        double tapMax = 0.0;
         for (auto _ : state) {
             if (frame % 6 == 0) {
                 TopUp(scene, 100, 300);
             }
             input();
             ++frame;
+            const std::uint64_t a0 = g_Allocations;
             const auto t0 = std::chrono::steady_clock::now();
             engine.Tick(1.0 / 60.0);
             const auto t1 = std::chrono::steady_clock::now();
+            tickAllocs += g_Allocations - a0;
+            if (frame % 20 == 0) {
+                tapMax =
+                    std::max(tapMax, std::chrono::duration<double, std::micro>(t1 - t0).count());
+            }
             if (micros.size() < micros.capacity()) {
                 micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             }
         }
-        const double allocs = static_cast<double>(g_Allocations - allocs0);
+        const double allocs = static_cast<double>(tickAllocs);
         std::sort(micros.begin(), micros.end());
         double sum = 0.0;
         for (double m : micros) {
@@ -222,6 +244,13 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
             state.counters["mean_us"] = sum / static_cast<double>(n);
             state.counters["p99_us"] = micros[std::min(n - 1, n * 99 / 100)];
             state.counters["max_us"] = micros.back();
+            state.counters["tap_max_us"] = tapMax;
+            state.counters["wave"] = SpawnController::CurrentWave;
+            state.counters["beaten"] = SpawnController::BeatedGame ? 1.0 : 0.0;
+            state.counters["pooled"] =
+                static_cast<double>(GenericObjectPooling::instance
+                                        ? GenericObjectPooling::instance->m_PooledObjects.size()
+                                        : 0);
         }
         state.counters["player_life"] = Player::instance ? Player::instance->Life() : 0.0;
     }
