@@ -76,7 +76,8 @@ std::string Clip(std::string_view name) {
 engine::Button& NeonButton(engine::Scene& scene, engine::GameObject& parent,
                            const std::string& name, Vector2 position, Vector2 size,
                            const std::string& caption, Color tint, std::function<void()> fn,
-                           int fontSize = kButtonFont) {
+                           int fontSize = kButtonFont,
+                           const std::function<void(engine::GameObject&)>& underCaption = {}) {
     engine::GameObject& object = scene.CreateObject(name, &parent);
     object.AddComponent<engine::UIRect>().Place(AnchorPreset::Center, position, size);
     auto& plate = object.AddComponent<engine::Image>();
@@ -86,6 +87,9 @@ engine::Button& NeonButton(engine::Scene& scene, engine::GameObject& parent,
     auto& button = object.AddComponent<engine::Button>();
     if (fn) {
         button.onClick.AddListener(std::move(fn));
+    }
+    if (underCaption) {
+        underCaption(object);
     }
     ui::Label(scene, object, name + "Label", AnchorPreset::Stretch, {}, {}, caption, fontSize,
               tint);
@@ -268,14 +272,17 @@ struct Builder {
 
         engine::GameObject& controls = ui::Group(scene, slotObject, "BuyControls:" + key,
                                                  AnchorPreset::Center, {0, -120}, {900, 420});
-        engine::Button& buy = NeonButton(scene, controls, "BuyButton:" + key, {0, 40}, {700, 190},
-                                         "HOLD TO BUY", look.tint, {}, 64);
-        engine::Image& fill = ui::Panel(scene, buy.gameObject(), "BuyFill:" + key,
-                                        AnchorPreset::Stretch, {}, {}, kFill);
-        fill.fillAmount = 0.0f;
+        // The hold's bar fills under the caption.
+        engine::Image* fillPtr = nullptr;
+        engine::Button& buy =
+            NeonButton(scene, controls, "BuyButton:" + key, {0, 40}, {700, 190}, "HOLD TO BUY",
+                       look.tint, {}, 64, [&](engine::GameObject& button) {
+                           fillPtr = &ui::Panel(scene, button, "BuyFill:" + key,
+                                                AnchorPreset::Stretch, {}, {}, kFill);
+                           fillPtr->fillAmount = 0.0f;
+                       });
         MainMenu* m = &menu;
         engine::GameObject* slotPtr = &slotObject;
-        engine::Image* fillPtr = &fill;
         buy.onPointerDown.AddListener([m, slotPtr, fillPtr] {
             m->m_CurrentSlider = fillPtr;
             m->OnHoldUpgradeButton(slotPtr);
