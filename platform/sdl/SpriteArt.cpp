@@ -439,12 +439,54 @@ void PaintGeneric(ArtCanvas& c) {
     c.Circle({0, 0}, 0.22f, kBright);
 }
 
+// --- Hints and interface icons -----------------------------------------------------------
+
+// The tutorial's pointer: a ring on the spot, a finger coming down on its centre.
+void PaintTapRing(ArtCanvas& c) {
+    c.Ring({0.0f, -0.42f}, 0.52f, 0.09f, kRim);
+    c.Ring({0.0f, -0.42f}, 0.3f, 0.05f, kMid);
+}
+
+void PaintFinger(ArtCanvas& c) {
+    const Pts hand = {{-0.15f, -0.36f}, {-0.1f, -0.46f}, {0.0f, -0.5f},   {0.1f, -0.46f},
+                      {0.15f, -0.36f},  {0.15f, 0.16f},  {0.6f, 0.22f},   {0.66f, 0.92f},
+                      {-0.08f, 0.96f},  {-0.2f, 0.66f},  {-0.44f, 0.46f}, {-0.34f, 0.34f},
+                      {-0.15f, 0.42f}};
+    Hull(c, hand, 0.07f);
+    c.Line({0.15f, 0.42f}, {0.6f, 0.47f}, 0.045f, kMid);
+    c.Line({0.15f, 0.66f}, {0.62f, 0.7f}, 0.045f, kMid);
+}
+
+void PaintPulseRing(ArtCanvas& c) {
+    c.Ring({0.0f, 0.0f}, 0.9f, 0.07f, kRim);
+}
+
+// The zealot lesson's target marker: corner brackets round a ring and a centre dot.
+void PaintTargetMarker(ArtCanvas& c) {
+    for (int k = 0; k < 4; ++k) {
+        const float sx = (k & 1) != 0 ? 1.0f : -1.0f;
+        const float sy = (k & 2) != 0 ? 1.0f : -1.0f;
+        c.Stroke({{sx * 0.45f, sy * 0.9f}, {sx * 0.9f, sy * 0.9f}, {sx * 0.9f, sy * 0.45f}}, 0.1f,
+                 kRim, false);
+    }
+    c.Ring({0.0f, 0.0f}, 0.42f, 0.07f, kMid);
+    c.Circle({0.0f, 0.0f}, 0.12f, kRim);
+}
+
+// The Data count's icon: a cut crystal.
+void PaintDataIcon(ArtCanvas& c) {
+    const Pts gem = {{0.0f, 0.95f}, {0.7f, 0.3f}, {0.0f, -0.95f}, {-0.7f, 0.3f}};
+    Hull(c, gem, 0.09f);
+    c.Line({-0.7f, 0.3f}, {0.7f, 0.3f}, 0.06f, kMid);
+    c.Line({0.0f, 0.95f}, {0.0f, -0.95f}, 0.05f, kMid);
+}
+
 constexpr SpriteArtLayer L(void (*p)(ArtCanvas&), int symmetry = 1, float spin = 0.0f,
                            bool keepWhite = false) {
     return {p, symmetry, spin, keepWhite};
 }
 
-const std::array<SpriteArtKind, 39> kKinds = {{
+const std::array<SpriteArtKind, 43> kKinds = {{
     {"generic", Rgba::Hex(0xFFFFFF), {L(PaintGeneric, 6)}, 1, 1.0f, 1.0f, 0.2f},
     {"particle", Rgba::Hex(0xFFFFFF), {L(PaintDot, 0)}, 1, 1.0f, 0.0f, 0.2f},
     {"player",
@@ -610,6 +652,10 @@ const std::array<SpriteArtKind, 39> kKinds = {{
      1.1f,
      0.25f},
     {"rock", Rgba::Hex(0xFF7A3A), {L(PaintRock)}, 1, 1.0f, 0.8f, 0.14f},
+    {"taphere", Rgba::Hex(0xFFD940), {L(PaintTapRing, 0), L(PaintFinger)}, 2, 1.0f, 1.0f, 0.14f},
+    {"tappulse", Rgba::Hex(0xFFD940), {L(PaintPulseRing, 0)}, 1, 1.0f, 0.9f, 0.1f},
+    {"destroytext", Rgba::Hex(0xFF4060), {L(PaintTargetMarker, 4, 60.0f)}, 1, 1.0f, 1.0f, 0.16f},
+    {"dataicon", Rgba::Hex(0xFFD940), {L(PaintDataIcon)}, 1, 1.0f, 0.9f, 0.14f},
 }};
 
 std::string Normalise(std::string_view name) {

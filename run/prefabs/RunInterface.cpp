@@ -65,10 +65,17 @@ void BuildHud(engine::Scene& scene, engine::GameObject& canvas, UIController& ui
     engine::GameObject& hud = ui::Group(scene, canvas, "HUD", AnchorPreset::Stretch, {}, {});
     ui.m_HUD = &hud;
 
-    ui.m_Stage_Text = &ui::Label(scene, hud, "StageText", AnchorPreset::TopLeft, {40, -40},
-                                 {320, 96}, ".1", 72, kHudText, TextAnchor::MiddleLeft);
-    ui.m_Score = &ui::Label(scene, hud, "ScoreText", AnchorPreset::Top, {0, -40}, {420, 96}, "0",
-                            72, kHudAccent);
+    // The wave number keeps its own look (".1") under a small caption.
+    ui::Label(scene, hud, "WaveCaption", AnchorPreset::TopLeft, {44, -22}, {200, 36}, "WAVE", 30,
+              kHudText, TextAnchor::MiddleLeft);
+    ui.m_Stage_Text = &ui::Label(scene, hud, "StageText", AnchorPreset::TopLeft, {40, -54},
+                                 {320, 90}, ".1", 72, kHudText, TextAnchor::MiddleLeft);
+    // The Data count with its crystal, left of the number.
+    ui::Panel(scene, hud, "DataIcon", AnchorPreset::Top, {-175, -56}, {64, 64}, kHudAccent,
+              "data_icon")
+        .preserveAspect = true;
+    ui.m_Score = &ui::Label(scene, hud, "ScoreText", AnchorPreset::Top, {40, -40}, {340, 96}, "0",
+                            72, kHudAccent, TextAnchor::MiddleLeft);
     ui::Button(scene, hud, "PauseButton", AnchorPreset::TopRight, {-30, -30}, {140, 140}, "II",
                [&ui] { ui.PauseGame(); });
 

@@ -12,6 +12,9 @@
 #include "run/AnimationEvents.h"
 #include "run/MovementBoxCheck.h"
 #include "run/Tutorial.h"
+#include "run/prefabs/KeepInsideScreen.h"
+#include "run/prefabs/Pulse.h"
+#include "run/prefabs/ScreenHint.h"
 #include "run/prefabs/StateFade.h"
 #include "run/prefabs/UiKit.h"
 
@@ -43,6 +46,11 @@ constexpr std::array<Vector2, 4> kWaypoints{
 constexpr Vector2 kCheckBoxSize{1.4f, 1.4f};
 
 constexpr Vector2 kPointerSize{170.0f, 170.0f};
+// The ring's centre within the pointer's art (the finger's tip), and the caption above it.
+constexpr Vector2 kRingOffset{0.0f, -36.0f};
+constexpr Vector2 kCaptionOffset{0.0f, 135.0f};
+// The zealot lesson's words stand above the zealot's target marker.
+constexpr Vector2 kTapToDashOffset{0.0f, 150.0f};
 constexpr float kSuccessSeconds = 2.0f;
 
 // Centre-anchored elements of a canvas sit this far from the screen's centre.
@@ -56,8 +64,18 @@ engine::UIRect& BuildPointer(engine::Scene& scene, engine::GameObject& canvas) {
         ui::Panel(scene, canvas, "TapHere", AnchorPreset::Center, OffsetOnScreen(kFirstSpot),
                   kPointerSize, kPointerTint, "tap_here");
     pointer.preserveAspect = true;
-    ui::Label(scene, pointer.gameObject(), "TapHereText", AnchorPreset::Center, {0, 140}, {700, 90},
-              "MOVE HERE", 60, kCaption);
+    // A ripple that keeps going out from the ring under the finger.
+    engine::Image& ripple =
+        ui::Panel(scene, pointer.gameObject(), "TapHerePulse", AnchorPreset::Center, kRingOffset,
+                  kPointerSize, kPointerTint, "tap_pulse");
+    ripple.preserveAspect = true;
+    ripple.gameObject().AddComponent<Pulse>().image = &ripple;
+    engine::Text& caption =
+        ui::Label(scene, pointer.gameObject(), "TapHereText", AnchorPreset::Center, kCaptionOffset,
+                  {420, 80}, "MOVE HERE", 60, kCaption);
+    auto& inside = caption.gameObject().AddComponent<KeepInsideScreen>();
+    inside.m_Rect = caption.gameObject().GetComponent<engine::UIRect>();
+    inside.m_Offset = kCaptionOffset;
     pointer.gameObject().SetActive(false);
     return *pointer.gameObject().GetComponent<engine::UIRect>();
 }
@@ -108,6 +126,15 @@ Tutorial& BuildTutorial(engine::Scene& scene, engine::GameObject* hud) {
                       OffsetOnScreen(kWaypoints[i]), kPointerSize);
         tutorial.m_Waypoint.push_back(waypoint.GetComponent<engine::UIRect>());
     }
+    engine::GameObject& hint =
+        ui::Group(scene, canvas, "TapToDashHint", AnchorPreset::Stretch, {}, {});
+    engine::Text& words = ui::Label(scene, hint, "TapToDashText", AnchorPreset::Center, {0, 0},
+                                    {560, 90}, "TAP TO DASH", 64, kSuccess);
+    words.gameObject().SetActive(false);
+    auto& follow = hint.AddComponent<ScreenHint>();
+    follow.m_TargetName = "DestroyText";
+    follow.m_Label = words.gameObject().GetComponent<engine::UIRect>();
+    follow.m_Offset = kTapToDashOffset;
     tutorial.m_SuccessMessage = &BuildSuccessMessage(scene, canvas);
     tutorial.m_MovementCheckBox = &BuildCheckBox(scene);
     canvas.SetActive(false);

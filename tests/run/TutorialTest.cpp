@@ -530,5 +530,39 @@ TEST_F(TutorialTest, AFingerPlaysTheTutorialThroughToTheFirstWave) {
     EXPECT_FALSE(Player::IsDead);
 }
 
+TEST_F(TutorialTest, TheHintsStayOnScreenAndTheZealotLessonSaysTapToDash) {
+    OpenFreshRun();
+    Tutorial& tutorial = *TheTutorial();
+    const engine::Rect screen = engine::UIRect::ScreenBounds();
+    auto onScreen = [&](const std::string& name) {
+        engine::GameObject* o = ActiveScene().Find(name);
+        if (!o) {
+            return false;
+        }
+        const engine::Rect r = o->GetComponent<engine::UIRect>()->ScreenRect();
+        return r.xMin() >= screen.xMin() && r.xMax() <= screen.xMax() &&
+               r.yMin() >= screen.yMin() && r.yMax() <= screen.yMax();
+    };
+    EXPECT_TRUE(onScreen("TapHereText"));
+    EXPECT_TRUE(Shown("TapHerePulse")) << "the ring pulses under the finger";
+    EXPECT_FALSE(Shown("TapToDashText")) << "the words belong to the zealot lesson";
+
+    ReachLessonTwo();
+    Tick(1);
+    EXPECT_TRUE(Shown("TapToDashText"));
+    EXPECT_TRUE(onScreen("TapToDashText"));
+    // The caption rides on the pointer: wherever a waypoint puts it, it stays whole.
+    for (std::size_t i = 0; i < tutorial.m_Waypoint.size(); ++i) {
+        SCOPED_TRACE("waypoint " + std::to_string(i));
+        tutorial.m_TapHere->anchoredPosition = tutorial.m_Waypoint[i]->anchoredPosition;
+        Tick(1);
+        EXPECT_TRUE(onScreen("TapHereText"));
+    }
+    // Once the zealot is gone the words go with its marker.
+    ArenaZealot()->SetActive(false);
+    Tick(1);
+    EXPECT_FALSE(Shown("TapToDashText"));
+}
+
 }  // namespace
 }  // namespace dashfall::testing
