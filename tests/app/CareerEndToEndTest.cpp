@@ -1,6 +1,7 @@
 // A bot's career through the real program on a file store, and a checkpoint start by
 // scripted taps: what the menu buys is what the save and the next run report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>

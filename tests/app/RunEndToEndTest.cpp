@@ -1,5 +1,6 @@
 // The run scene's mended faults seen through the dashfall program, as a player meets them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -17,7 +18,7 @@ class RunEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("dashfall-run-e2e-" +
+              ("dashfall-run-e2e-" + std::to_string(getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
