@@ -71,6 +71,13 @@ test("the page loads clean, installs, works offline and starts its sound on the 
       assert.deepEqual(manifest.icons.map((i) => [i.sizes, i.png, i.w, i.h]),
         [["192x192", true, 192, 192], ["512x512", true, 512, 512]]);
 
+      // Drawn at the device's pixel ratio.
+      const size = await page.evaluate(() => {
+        const c = document.getElementById("game");
+        return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight };
+      });
+      assert.deepEqual([size.w, size.h], [size.cw * 2, size.ch * 2]);
+
       assert.equal(await page.evaluate(() => Dashfall.audio), null, "no sound before a tap");
       await page.touchscreen.tap(195, 420);
       assert.equal(await waitFor(page, () => Dashfall.audio && Dashfall.audio.state === "running" && Dashfall.audio.state), "running");
@@ -103,6 +110,20 @@ test("a tap on the title starts a run; a drag steers, a tap dashes, nothing scro
       await waitFor(page, () => Dashfall.dump().scene === "run", null, 20000);
       await waitFor(page, () => { const p = Dashfall.dump().player; return p && p.CanMove; }, null, 20000);
       assert.equal(await waitFor(page, () => Dashfall.wakeWanted === true), true, "the screen stays on in play");
+
+      // Escape (a keyboard, or a phone's back key mapped to it) pauses and resumes.
+      await page.keyboard.press("Escape");
+      await waitFor(page, () => Dashfall.dump().timeScale === 0 && !!Dashfall.elementRect("PauseMenu"));
+      await page.keyboard.press("Escape");
+      await waitFor(page, () => Dashfall.dump().timeScale > 0 && !Dashfall.elementRect("PauseMenu"));
+
+      // So does the phone's back key, without leaving the page.
+      const address = page.url();
+      await page.goBack();
+      await waitFor(page, () => Dashfall.dump().timeScale === 0 && !!Dashfall.elementRect("PauseMenu"));
+      assert.equal(page.url(), address);
+      await page.keyboard.press("Escape");
+      await waitFor(page, () => Dashfall.dump().timeScale > 0 && !Dashfall.elementRect("PauseMenu"));
 
       // Drag right and up: the machine follows the finger (world y grows upwards).
       const start = (await dump(page)).player;
@@ -139,12 +160,6 @@ test("a tap on the title starts a run; a drag steers, a tap dashes, nothing scro
         scale: visualViewport.scale, selected: String(getSelection()),
       }));
       assert.deepEqual(view, { x: 0, y: 0, top: 0, scale: 1, selected: "" });
-
-      // Escape (a keyboard, or a phone's back key mapped to it) pauses and resumes.
-      await page.keyboard.press("Escape");
-      await waitFor(page, () => Dashfall.dump().timeScale === 0);
-      await page.keyboard.press("Escape");
-      await waitFor(page, () => Dashfall.dump().timeScale > 0);
 
       // The page hidden: the run pauses at once and stays paused.
       assert.ok((await dump(page)).timeScale > 0);

@@ -317,20 +317,39 @@
       ev.preventDefault();
       if (ev.repeat || keysDown.has(name) === down) return;
       if (down) keysDown.add(name); else keysDown.delete(name);
-      // The game sees keys once a frame: a press let go before the next frame still lands.
-      if (!down && pressedAt.get(name) === D.frames) { lateUps.push(name); return; }
-      if (down) pressedAt.set(name, D.frames);
-      sendKey(name, down);
+      keyQueue.push({ name, down });
     };
   }
-  const pressedAt = new Map();
-  const lateUps = [];
-  function releaseLateKeys() {
-    while (lateUps.length) sendKey(lateUps.pop(), false);
+  // The game looks at keys once a frame, so each key changes at most once a frame: a quick
+  // press (down and up between two frames) still shows as a press.
+  const keyQueue = [];
+  function deliverKeys() {
+    const changed = new Set();
+    for (let i = 0; i < keyQueue.length;) {
+      const e = keyQueue[i];
+      if (changed.has(e.name)) { ++i; continue; }
+      changed.add(e.name);
+      sendKey(e.name, e.down);
+      keyQueue.splice(i, 1);
+    }
   }
   window.addEventListener("keydown", onKey(true));
   window.addEventListener("keyup", onKey(false));
-  window.addEventListener("blur", () => { for (const k of keysDown) sendKey(k, false); keysDown.clear(); });
+  // A phone's back key (or gesture) is the game's Escape, as on the desktop, instead of
+  // leaving the page: one history entry of our own is kept to catch it.
+  function trapBack() {
+    if (history.state && history.state.dashfall) return;
+    history.pushState({ dashfall: true }, "");
+  }
+  window.addEventListener("popstate", () => {
+    if (!D.booted) return;
+    keyQueue.push({ name: "escape", down: true }, { name: "escape", down: false });
+    trapBack();
+  });
+  window.addEventListener("blur", () => {
+    for (const k of keysDown) keyQueue.push({ name: k, down: false });
+    keysDown.clear();
+  });
 
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart", "dblclick"]) {
     document.addEventListener(type, (ev) => ev.preventDefault(), opts);
@@ -465,10 +484,10 @@
     const dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
     last = now;
     const t0 = performance.now();
+    deliverKeys();
     Module._df_frame(dt);
     const spent = performance.now() - t0;
     D.frames++;
-    releaseLateKeys();
     if (D.frameMs.length < 100000) D.frameMs.push(spent);
     if (D.frames === 1) {
       D.firstFrameAt = performance.now();
@@ -480,7 +499,7 @@
   // --- Test hooks: a stepped loop and the game's dump -------------------------------------
   D.dump = () => JSON.parse(Module.UTF8ToString(Module._df_dump()));
   D.step = function (count, dt) {
-    for (let i = 0; i < count; ++i) { Module._df_frame(dt); D.frames++; releaseLateKeys(); }
+    for (let i = 0; i < count; ++i) { deliverKeys(); Module._df_frame(dt); D.frames++; }
   };
   D.setAutoplay = (on) => Module._df_set_autoplay(on ? 1 : 0);
   // Where a named interface element shows, in CSS pixels of the page (null when hidden).
@@ -520,6 +539,7 @@
     D.booted = true;
     resize();
     showDueReminders();
+    trapBack();
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().then((p) => { D.persisted = p; });
     if (params.get("loop") !== "manual") {
       last = performance.now();
