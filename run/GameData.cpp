@@ -162,24 +162,29 @@ void CheckWavesCanBeMade(const WaveData& waves, const GameData::Pool& pool) {
     const bool poolHasBosses = PoolCanMake(pool, BossTag(Bosses::Kracko)) ||
                                PoolCanMake(pool, BossTag(Bosses::TwinEagle)) ||
                                PoolCanMake(pool, BossTag(Bosses::Oracle));
+    const auto refuse = [](const std::string& field, const std::string& which, const char* verb,
+                           std::string_view tag) {
+        std::string problem = which;
+        problem += ' ';
+        problem += verb;
+        problem += " \"";
+        problem += tag;
+        problem += "\", which data/pool.json cannot make";
+        throw engine::DataError("data/" + WaveData::FileNames()[0], field, problem);
+    };
     for (std::size_t w = 0; w < waves.waves.size(); ++w) {
         const Wave& wave = waves.waves[w];
         const std::string which = "wave " + std::to_string(w + 1) + " (\"" + wave.name + "\")";
         const std::string field = "waves[" + std::to_string(w) + "]";
         for (std::size_t k = 0; k < wave.possibleEnemies.size(); ++k) {
-            const std::string tag(EnemyTag(wave.possibleEnemies[k].enemy));
+            const std::string_view tag = EnemyTag(wave.possibleEnemies[k].enemy);
             if (!PoolCanMake(pool, tag)) {
-                throw engine::DataError(
-                    "data/" + std::string(WaveData::FileNames()[0]),
-                    field + ".possibleEnemies[" + std::to_string(k) + "].enemy",
-                    which + " draws \"" + tag + "\", which data/pool.json cannot make");
+                refuse(field + ".possibleEnemies[" + std::to_string(k) + "].enemy", which, "draws",
+                       tag);
             }
         }
         if (wave.bossWave && poolHasBosses && !PoolCanMake(pool, BossTag(wave.bosses))) {
-            throw engine::DataError("data/" + std::string(WaveData::FileNames()[0]),
-                                    field + ".bosses",
-                                    which + " brings \"" + std::string(BossTag(wave.bosses)) +
-                                        "\", which data/pool.json cannot make");
+            refuse(field + ".bosses", which, "brings", BossTag(wave.bosses));
         }
     }
 }
