@@ -13,6 +13,11 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+# --reference also installs the reference engine that bench/reference_ratio.sh compares with.
+if [ "${1:-}" = "--reference" ]; then
+  packages+=(godot3-server)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   # A node installed from elsewhere brings its own npm, which Debian's npm would conflict with.

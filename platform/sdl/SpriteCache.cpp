@@ -13,9 +13,9 @@ namespace {
 
 constexpr float kSizeStep = 1.05f;
 constexpr int kLinearBelow = 32;
-constexpr float kRimStepPx = 3.0f;
+constexpr float kRimStepPx = 4.0f;
 // Turned copies per full turn at most: the classic arcade 64 directions.
-constexpr int kMaxStepsPerTurn = 64;
+constexpr int kMaxStepsPerTurn = 24;
 // Bakes one frame may do; past it a neighbouring turn stands in for a frame or two.
 constexpr int kBuildsPerFrame = 48;
 

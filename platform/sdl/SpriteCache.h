@@ -20,7 +20,7 @@ struct SpriteImageRef {
 /// and turned while blitting. Least recently used pictures go once the budget is passed.
 class SpriteCache {
 public:
-    explicit SpriteCache(std::size_t byteBudget = std::size_t{192} << 20);
+    explicit SpriteCache(std::size_t byteBudget = std::size_t{32} << 20);
 
     /// The picture of a kind's layer at widthPx x heightPx (negative mirrors), turned by
     /// degrees (counter-clockwise).
