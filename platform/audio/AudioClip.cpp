@@ -7,7 +7,10 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
-    : m_Name(std::move(name)), m_Channels(channels == 2 ? 2 : 1), m_Samples(std::move(samples)) {
+    : m_Name(std::move(name)),
+      m_Role(ClipLevels::RoleOf(m_Name)),
+      m_Channels(channels == 2 ? 2 : 1),
+      m_Samples(std::move(samples)) {
     std::size_t frames = m_Samples.size() / static_cast<std::size_t>(m_Channels);
     // Frame positions are ints; hours of sound beyond that are cut rather than wrapped.
     frames = std::min<std::size_t>(frames, std::numeric_limits<int>::max());

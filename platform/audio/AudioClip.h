@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/ClipLevels.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ public:
                                                    std::vector<float> samples);
 
     const std::string& Name() const { return m_Name; }
+    /// What the clip is for, by its name: sets its level and how the mix treats it.
+    ClipRole Role() const { return m_Role; }
     /// 1 (mono) or 2 (interleaved left, right).
     int Channels() const { return m_Channels; }
     /// Number of sample frames (one sample per channel each).
@@ -37,6 +41,7 @@ public:
 
 private:
     std::string m_Name;
+    ClipRole m_Role = ClipRole::Light;
     int m_Channels = 1;
     int m_Frames = 0;
     std::vector<float> m_Samples;

@@ -1,5 +1,6 @@
 #include "platform/audio/Mixer.h"
 
+#include "platform/audio/ClipLevels.h"
 #include "platform/audio/Voice.h"
 
 #include <algorithm>
@@ -71,17 +72,50 @@ void Mixer::Mix(float* stereoOut, int frames) {
     if (!stereoOut || frames <= 0) {
         return;
     }
-    std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
+    const std::size_t n = 2 * static_cast<std::size_t>(frames);
+    std::fill(stereoOut, stereoOut + n, 0.0f);
+    if (m_Music.size() < n) {
+        m_Music.resize(n);
+    }
+    std::fill(m_Music.begin(), m_Music.begin() + static_cast<std::ptrdiff_t>(n), 0.0f);
     float master;
+    bool loudCue = false;
     {
         SpinLock::Guard guard(m_Lock);
         for (Voice* voice : m_Voices) {
+            const ClipRole role = voice->m_Clip ? voice->m_Clip->Role() : ClipRole::Light;
+            if (role == ClipRole::Music) {
+                voice->RenderLocked(m_Music.data(), frames);
+                continue;
+            }
+            loudCue =
+                loudCue || (role == ClipRole::Loud && voice->m_State == Voice::State::Playing &&
+                            !voice->m_Mute && voice->m_Volume > 0.0f);
             voice->RenderLocked(stereoOut, frames);
         }
         master = m_Muted ? 0.0f : m_MasterVolume;
     }
-    for (std::size_t i = 0, n = 2 * static_cast<std::size_t>(frames); i < n; ++i) {
-        stereoOut[i] = SoftClip(stereoOut[i] * master);
+
+    // The music ducks under the loudest cues: quickly down, slowly back.
+    const float target = loudCue ? kDuckedMusic : 1.0f;
+    const double seconds = target < m_Duck ? kDuckAttackSeconds : kDuckReleaseSeconds;
+    const auto duckStep = static_cast<float>(1.0 - std::exp(-1.0 / (seconds * kSampleRate)));
+    const auto release =
+        static_cast<float>(1.0 - std::exp(-1.0 / (kLimiterReleaseSeconds * kSampleRate)));
+    for (std::size_t f = 0; f < n; f += 2) {
+        m_Duck += (target - m_Duck) * duckStep;
+        const float left = (stereoOut[f] + m_Music[f] * m_Duck) * master;
+        const float right = (stereoOut[f + 1] + m_Music[f + 1] * m_Duck) * master;
+        // Limiter: the gain drops at once to keep the peak at the ceiling, then recovers.
+        const float peak = std::max(std::fabs(left), std::fabs(right));
+        const float needed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
+        if (needed < m_LimiterGain || !std::isfinite(needed)) {
+            m_LimiterGain = std::isfinite(needed) ? needed : m_LimiterGain;
+        } else {
+            m_LimiterGain += (needed - m_LimiterGain) * release;
+        }
+        stereoOut[f] = SoftClip(left * m_LimiterGain);
+        stereoOut[f + 1] = SoftClip(right * m_LimiterGain);
     }
 }
 

@@ -23,6 +23,14 @@ public:
     /// Below this level the output is untouched; above it the soft clip rounds peaks off
     /// so that the sum of many loud voices never exceeds [-1, 1].
     static constexpr float kSoftClipKnee = 0.8f;
+    /// The limiter's ceiling: the master never goes past it (about -1.5 dB under full
+    /// scale), whatever plays at once. Attack is instant, release smooth.
+    static constexpr float kLimiterCeiling = 0.84f;
+    static constexpr double kLimiterReleaseSeconds = 0.15;
+    /// While a loud cue plays the music drops to this share of its level.
+    static constexpr float kDuckedMusic = 0.45f;
+    static constexpr double kDuckAttackSeconds = 0.03;
+    static constexpr double kDuckReleaseSeconds = 0.4;
 
     Mixer() = default;
     /// Voices still registered are let go, not destroyed.
@@ -64,6 +72,8 @@ public:
 
     /// The soft clip applied to every output sample; not-a-number becomes silence.
     static float SoftClip(float x);
+    /// The music's share of its level at the end of the last buffer (1 = not ducked).
+    float MusicDuck() const { return m_Duck; }
 
 private:
     friend class Voice;
@@ -73,6 +83,10 @@ private:
     float m_MasterVolume = 1.0f;
     bool m_Muted = false;
     std::atomic<bool> m_DeviceActive{false};
+    // Audio-thread state of the mix bus.
+    std::vector<float> m_Music;
+    float m_Duck = 1.0f;
+    float m_LimiterGain = 1.0f;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/ClipLevels.h"
 #include "platform/audio/ClipNames.h"
 #include "platform/audio/Dsp.h"
 #include "platform/audio/MusicComposer.h"
@@ -911,8 +912,8 @@ std::shared_ptr<const AudioClip> Synth::Make(std::string_view name) {
             samples = recipe.mono(noise);
         }
         const int channels = stereo ? 2 : 1;
-        // Music sits a little under the effects so that hits cut through it.
-        Finish(samples, channels, IsLoop(name), stereo ? 0.8f : 0.9f);
+        // Each clip is levelled by its role: clicks quiet, explosions loud, music under all.
+        Finish(samples, channels, IsLoop(name), ClipLevels::PeakOf(name));
         return AudioClip::Create(std::string(name), channels, std::move(samples));
     }
     return nullptr;

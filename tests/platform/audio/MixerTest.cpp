@@ -345,9 +345,10 @@ TEST_F(MixerTest, ManyLoudVoicesStayWithinFullScale) {
         voices.push_back(std::make_unique<Voice>());
         Start(*voices.back(), Constant(i % 2 ? 1.0f : 0.9f, 32));
     }
+    // The limiter holds the sum at its ceiling, under full scale, and no lower.
     for (float x : MixLeft(32)) {
-        EXPECT_GT(x, 0.9f);
-        EXPECT_LE(x, 1.0f);
+        EXPECT_GT(x, Mixer::kLimiterCeiling - 0.01f);
+        EXPECT_LE(x, Mixer::kLimiterCeiling + 1e-4f);
     }
 }
 

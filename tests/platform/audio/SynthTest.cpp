@@ -1,5 +1,6 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/ClipLevels.h"
 #include "platform/audio/ClipNames.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,9 @@ TEST_F(SynthTest, EveryNamedClipExistsAndIsAudibleFiniteAndWithinFullScale) {
         }
         EXPECT_TRUE(finite);
         EXPECT_LE(peak, 1.0f);
-        EXPECT_GT(peak, 0.5f) << "levelled clips are loud, not silent";
+        // Levelled to the peak of its role: audible, and no louder than its place in the mix.
+        EXPECT_NEAR(peak, ClipLevels::PeakOf(name), 1e-3f);
+        EXPECT_GT(peak, 0.25f) << "levelled clips are audible, not silent";
     }
 }
 
