@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -20,9 +21,12 @@ public:
     std::string m_Locked_Sprite;
     /// The beaten picture (scene).
     std::string m_Unlocked_Sprite;
+    /// The same boss's marks elsewhere (the final screen's), unlocked along with this one.
+    std::vector<BossMark*> m_Copies;
 
     /// The boss has been beaten in this run.
     void Unlock();
+    bool IsUnlocked() const;
 };
 
 }  // namespace dashfall

@@ -1,5 +1,6 @@
 #include "run/GameData.h"
 
+#include "bosses/BossesData.h"
 #include "enemies/GunEnemiesData.h"
 #include "enemies/HazardsData.h"
 #include "menu/UpgradesData.h"
@@ -220,6 +221,7 @@ GameDataLoadResult GameData::Load(const DataFileReader& read) {
         data.gunEnemies = std::make_shared<const GunEnemiesData>(LoadGunEnemiesData(read));
         data.hazards = std::make_shared<const HazardsData>(LoadHazardsData(read));
         data.upgrades = std::make_shared<const UpgradesData>(LoadUpgradesData(read));
+        data.bosses = std::make_shared<const BossesData>(LoadBossesData(read));
         Talbrook::Admob::AdmobDataLoadResult admob =
             Talbrook::Admob::AdmobData::Load(read, RewardedVideoController::PurposeNames());
         if (!admob.data) {
@@ -264,6 +266,7 @@ const std::vector<std::string>& GameData::FileNames() {
         append(GunEnemiesData::FileNames());
         append(HazardsDataFileNames());
         append(UpgradesData::FileNames());
+        append(BossesData::FileNames());
         all.emplace_back(Talbrook::Admob::AdmobData::kFileName);
         all.emplace_back(Talbrook::MoreGames::MoreGamesData::kFileName);
         return all;

@@ -23,6 +23,7 @@ class MoreGamesData;
 namespace dashfall {
 
 struct AbilitiesData;
+struct BossesData;
 struct GunEnemiesData;
 struct HazardsData;
 struct UpgradesData;
@@ -122,6 +123,8 @@ public:
     std::shared_ptr<const HazardsData> hazards;
     /// The five upgrade assets with their prices and tiers (shared, read-only).
     std::shared_ptr<const UpgradesData> upgrades;
+    /// The three bosses and their parts (shared, read-only).
+    std::shared_ptr<const BossesData> bosses;
     /// The advertising placements and their purposes.
     std::shared_ptr<const Talbrook::Admob::AdmobData> admob;
     /// The cross-promotion catalogue.

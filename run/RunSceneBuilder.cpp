@@ -2,6 +2,8 @@
 
 #include "run/SceneList.h"
 
+#include "bosses/BossMark.h"
+
 #include "enemies/HazardsData.h"
 #include "enemies/Warning.h"
 #include "enemies/prefabs/HazardPrefabs.h"
@@ -67,6 +69,11 @@ void WireSpawnerInterface(engine::Scene& scene, SpawnController& spawner) {
     }
     if (engine::GameObject* warning = FindAny(scene, "Warning")) {
         spawner.m_Warning = warning;
+    }
+    spawner.m_BossMarks.clear();
+    for (int i = 0; engine::GameObject* mark = FindAny(scene, "BossMark" + std::to_string(i));
+         ++i) {
+        spawner.m_BossMarks.push_back(mark->GetComponent<BossMark>());
     }
 }
 

@@ -22,7 +22,8 @@ engine::Routine SlowMotionDeath::SlowMotionCoroutine() {
         Player::instance->SetCanMove(false);
     }
     co_await engine::WaitForSeconds(1.0f);
-    if (Player::instance) {
+    // A machine that died meanwhile stays still.
+    if (Player::instance && !Player::IsDead) {
         Player::instance->SetCanMove(true);
     }
     engine::Time::SetTimeScale(1.0f);

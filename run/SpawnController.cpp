@@ -208,6 +208,12 @@ engine::Routine SpawnController::SpawnWaves() {
         co_return;
     }
     std::int64_t i = static_cast<std::int64_t>(std::max(CurrentWave, 0.0f));
+    // A start beyond a boss: the next mark to unlock is that of the next boss to come.
+    for (std::int64_t w = 0; w < i && w < static_cast<std::int64_t>(waves.size()); ++w) {
+        if (waves[static_cast<std::size_t>(w)].bossWave && m_CurrentBossIndex <= 2) {
+            ++m_CurrentBossIndex;
+        }
+    }
     std::vector<std::string_view> bag;
     // Room for the run's largest bag at once: later waves never grow it mid-run.
     std::size_t largestBag = 0;

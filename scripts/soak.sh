@@ -31,9 +31,12 @@ run_one() {
   local modes=(ready slow fail none flaky)
   local mode=${modes[$((seed % 5))]}
   echo "$mode" >"$dir/mode-$seed.txt"
+  # Three runs in four start at a boss wave (10, 20, 30), so the soak reaches every boss.
+  local start=()
+  case $((seed % 4)) in 1) start=(--start-wave 10) ;; 2) start=(--start-wave 20) ;; 3) start=(--start-wave 30) ;; esac
   # shellcheck disable=SC2086
   build-asan/dashfall --headless $bot --soak --ads "$mode" --seed "$seed" --set Tutorial=int:0 \
-    --store :memory: --frames "$frames" --dump "$dir/dump-$seed.json" >"$dir/out-$seed.txt" 2>&1
+    --store :memory: --frames "$frames" "${start[@]}" --dump "$dir/dump-$seed.json" >"$dir/out-$seed.txt" 2>&1
 }
 export -f run_one
 

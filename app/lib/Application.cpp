@@ -27,6 +27,7 @@
 #include "platform/time/Time.h"
 #include "run/GameData.h"
 #include "run/Player.h"
+#include "run/SaveKeys.h"
 #include "run/SceneList.h"
 #include "run/SpawnController.h"
 
@@ -129,6 +130,23 @@ void WritePresets(const Options& o) {
     }
 }
 
+// The menu clears the saved start wave as it opens, so the checkpoint start is set
+// right before each run scene is built.
+void StartRunsAtWave(std::int32_t wave) {
+    std::vector<engine::SceneEntry> list = engine::SceneManager::SceneList();
+    for (engine::SceneEntry& entry : list) {
+        if (entry.name != "run") {
+            continue;
+        }
+        entry.build = [wave, build = std::move(entry.build)](engine::Scene& scene) {
+            SaveKeys::ButtonInfoStartWave.Set(wave);
+            SpawnController::StartFromWaveX = true;
+            build(scene);
+        };
+    }
+    engine::SceneManager::SetSceneList(std::move(list));
+}
+
 std::uint64_t DefaultSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -220,7 +238,15 @@ int RunApplication(const Options& o) {
     // Sounds and music are made once, before any scene asks for them.
     engine::Synth::AddAll(engine::AudioSource::Library());
 
+    if (o.startWave && *o.startWave > static_cast<std::int32_t>(loaded.data->waves.waves.size())) {
+        std::fprintf(stderr, "dashfall: --start-wave: the run has %zu waves\n",
+                     loaded.data->waves.waves.size());
+        return 2;
+    }
     InstallSceneList(*loaded.data);
+    if (o.startWave) {
+        StartRunsAtWave(*o.startWave);
+    }
     WritePresets(o);
 
     int exitCode = 0;

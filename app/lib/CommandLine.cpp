@@ -178,6 +178,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--clock-offset-days") {
             o.clockOffsetDays = ParseDouble(a, value(a));
+        } else if (a == "--start-wave") {
+            o.startWave = ParseNumber<std::int32_t>(a, value(a));
+            if (*o.startWave < 1) {
+                throw UsageError("--start-wave: must be 1 or more");
+            }
         } else if (a == "--soak") {
             o.soak = true;
         } else if (a == "--data") {
@@ -233,6 +238,7 @@ std::string UsageText() {
   --ads MODE              ready, slow, fail, none or flaky
   --clock-offset-days D   move the clock by D days
   --data DIR              the tuning data folder
+  --start-wave N          start every run at wave N (1-based), as a checkpoint does
   --soak                  check the run's invariants every frame; play on through game
                           overs and continues to the final screen (or --frames)
   --career N              the bot plays N runs, buying upgrades and checkpoints between them,

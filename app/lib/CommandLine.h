@@ -44,6 +44,8 @@ struct Options {
     std::string adsMode;  // empty: the default for the mode
     double clockOffsetDays = 0.0;
     std::string dataDir;  // empty: the built-in data folder
+    /// Every run of the session starts at this 1-based wave, as a checkpoint start does.
+    std::optional<std::int32_t> startWave;
     /// Soak runs: check the run's invariants after every frame, and play on through game
     /// overs and continues until the final screen opens.
     bool soak = false;

@@ -1,6 +1,8 @@
 #include "app/lib/SoakCheck.h"
 
+#include "enemies/EnemyBase.h"
 #include "enemies/GenericObjectPooling.h"
+#include "platform/scene/GameObject.h"
 #include "run/CameraShake.h"
 #include "run/Player.h"
 #include "run/SpawnController.h"
@@ -10,6 +12,10 @@ namespace dashfall {
 namespace {
 
 constexpr float kCameraSlack = 0.5f;
+
+bool IsBossTag(const std::string& tag) {
+    return tag == "Kracko" || tag == "Oracle" || tag == "TwinEagle";
+}
 
 }  // namespace
 
@@ -54,6 +60,7 @@ std::string SoakCheck::AfterFrame() {
     if (pool != m_Pool) {
         m_Pool = pool;  // a new run scene
         m_Count = pool ? pool->m_PooledObjects.size() : 0;
+        m_Bosses.clear();
         return {};
     }
     if (!pool) {
@@ -65,9 +72,26 @@ std::string SoakCheck::AfterFrame() {
         return "the pool lost objects: " + std::to_string(m_Count) + " -> " + std::to_string(n);
     }
     m_Count = n;
+    m_Bosses.clear();
     for (const engine::GameObject* o : pool->m_PooledObjects) {
         if (o == nullptr || o->IsDestroyed()) {
             return "a pooled object was destroyed during play";
+        }
+        if (IsBossTag(o->tag)) {
+            m_Bosses.push_back(o);
+        }
+    }
+    // A boss whose root is back in the pool has died (or never came): nothing of it runs.
+    for (const engine::GameObject* boss : m_Bosses) {
+        if (boss->ActiveInHierarchy()) {
+            continue;
+        }
+        m_Parts.clear();
+        boss->GetComponentsInChildren<EnemyBase>(m_Parts, true);
+        for (const EnemyBase* part : m_Parts) {
+            if (part->LiveRoutineCount() > 0) {
+                return "a routine of " + boss->tag + " runs after its death";
+            }
         }
     }
     return {};

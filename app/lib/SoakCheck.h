@@ -2,15 +2,22 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 namespace dashfall {
 
+class EnemyBase;
 class GenericObjectPooling;
 
 /// The invariants a long bot run must keep after every frame: no negative on-screen
-/// count, a pool that loses none of its objects while a run is played, and a camera
-/// within half a world unit of its rest position whenever no shake runs. It also
-/// follows the run through its game overs and continues to the final screen.
+/// count, a pool that loses none of its objects while a run is played, a camera within
+/// half a world unit of its rest position whenever no shake runs, and no routine of a
+/// boss running once the boss is gone. It also follows the run through its game overs and
+/// continues to the final screen.
 class SoakCheck {
 public:
     /// Empty when all holds; otherwise what broke.
@@ -32,6 +39,8 @@ private:
     bool m_Won = false;
     int m_GameOvers = 0;
     int m_Continues = 0;
+    std::vector<const engine::GameObject*> m_Bosses;
+    std::vector<EnemyBase*> m_Parts;
 };
 
 }  // namespace dashfall

@@ -84,6 +84,14 @@ void Component::StopAllCoroutines() {
     }
 }
 
+std::size_t Component::LiveRoutineCount() const {
+    std::size_t n = 0;
+    for (const auto& s : m_Routines) {
+        n += !s->Ended() && s->status != RoutineStatus::Stopped ? 1 : 0;
+    }
+    return n;
+}
+
 void Component::KillAllRoutines() {
     // Swap out first: a killed routine's frame may own handles that touch this list.
     std::vector<std::shared_ptr<RoutineState>> routines;

@@ -50,6 +50,8 @@ public:
     void StopCoroutine(RoutineHandle& handle);
     /// Stops every routine of this component (each stays resumable through its handle).
     void StopAllCoroutines();
+    /// Routines of this component that have neither ended nor been stopped.
+    std::size_t LiveRoutineCount() const;
 
 private:
     friend class GameObject;

@@ -1,5 +1,6 @@
 #include "run/prefabs/PrefabLibrary.h"
 
+#include "bosses/prefabs/BossPrefabs.h"
 #include "enemies/prefabs/GunEnemyPrefabs.h"
 #include "enemies/prefabs/HazardPrefabs.h"
 #include "run/prefabs/AbilityPrefabs.h"
@@ -24,6 +25,9 @@ PrefabLibrary PrefabLibrary::FromData(const GameData& data) {
     }
     if (data.hazards) {
         AddHazardPrefabs(library, *data.hazards);
+    }
+    if (data.bosses && data.hazards) {
+        AddBossPrefabs(library, *data.bosses, *data.hazards);
     }
     return library;
 }

@@ -1,5 +1,6 @@
 #include "run/prefabs/RunInterface.h"
 
+#include "bosses/prefabs/BossDisplay.h"
 #include "screens/BonusVIPPopup.h"
 #include "screens/MoreGamesTiles.h"
 
@@ -61,7 +62,7 @@ constexpr float kCoverFadeSeconds = 0.5f;
 constexpr float kRevivalSeconds = 1.5f;
 
 void BuildHud(engine::Scene& scene, engine::GameObject& canvas, UIController& ui,
-              PlayerParts& player) {
+              PlayerParts& player, const WaveData* waves) {
     engine::GameObject& hud = ui::Group(scene, canvas, "HUD", AnchorPreset::Stretch, {}, {});
     ui.m_HUD = &hud;
 
@@ -96,6 +97,7 @@ void BuildHud(engine::Scene& scene, engine::GameObject& canvas, UIController& ui
 
     player.player->m_LifeBar = &lifeBar;
     player.player->m_LifeBarAnimator = &lifeBarAnimator;
+    AddBossHud(scene, hud, waves);
 }
 
 void BuildReadyGo(engine::Scene& scene, engine::GameObject& canvas, UIController& ui) {
@@ -284,6 +286,7 @@ void BuildProgress(engine::Scene& scene, engine::GameObject& result, UIControlle
     ui.m_ProgressBar = &fill;
     if (waves) {
         BuildCheckpointMarks(scene, back.gameObject(), ui, *waves);
+        AddFinalBossMarks(scene, back.gameObject(), *waves, kProgressBarWidth);
     }
 }
 
@@ -384,7 +387,7 @@ UIController& BuildRunInterface(engine::Scene& scene, const GameData& data, Play
     ui.m_Resume = std::string(engine::ClipNames::kResumeClick);
     ui.m_MenuScene = menuSceneIndex;
 
-    BuildHud(scene, canvas, ui, player);
+    BuildHud(scene, canvas, ui, player, waves);
     BuildReadyGo(scene, canvas, ui);
     BuildDamageScreen(scene, canvas, ui);
     BuildPauseMenu(scene, canvas, ui);

@@ -30,8 +30,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
                                         "flaky",
                                         "--clock-offset-days",
                                         "-3.5",
-                                        "--autoplay"});
+                                        "--autoplay",
+                                        "--start-wave",
+                                        "10"});
     EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.startWave, 10);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(*o.frames, 120);
     EXPECT_EQ(o.seed, 7u);
@@ -78,6 +81,8 @@ TEST(CommandLineTest, BadOptionsNameTheOption) {
         {{"--set", "Key=float:1e50"}, "--set Key:"},
         {{"--set", "Key=float:1e39"}, "--set Key:"},
         {{"--set", "Key=float:-1e39"}, "--set Key:"},
+        {{"--start-wave", "0"}, "--start-wave"},
+        {{"--start-wave", "ten"}, "--start-wave"},
     };
     for (const auto& [args, named] : cases) {
         try {

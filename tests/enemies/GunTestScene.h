@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -114,11 +115,13 @@ protected:
     /// which fills the pool.
     void BuildArena(const std::vector<std::pair<std::string, int>>& stock,
                     std::optional<engine::Vector3> playerAt = engine::Vector3{0.0f, -6.0f, 0.0f},
-                    std::vector<std::string> growth = {}) {
+                    std::vector<std::string> growth = {},
+                    const std::function<void()>& alsoBuild = {}) {
         library = PrefabLibrary{};
         AddGunEnemyPrefabs(library, data);
+        AddMorePrefabs(library);
         for (const char* effect :
-             {"Explosion", "ShotParticle", "Slash", "SlashBlue", "HitParticle"}) {
+             {"Explosion", "ShotParticle", "Slash", "SlashBlue", "HitParticle", "BossDeath"}) {
             GameData::Effect e;
             e.tag = effect;
             e.look.sprite = effect;
@@ -151,9 +154,15 @@ protected:
             for (const std::string& tag : growth) {
                 pool->m_EnemiesRef.push_back(PoolTemplate{tag, *library.Find(tag)});
             }
+            if (alsoBuild) {
+                alsoBuild();
+            }
         });
         Tick();
     }
+
+    /// Templates a derived arena adds to the library before the pool is stocked.
+    virtual void AddMorePrefabs(PrefabLibrary& lib) { (void)lib; }
 
     /// Takes a pooled object, places and turns it (degrees about the screen axis) and
     /// activates it, as a shooter or the spawner does.

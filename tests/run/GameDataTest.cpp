@@ -144,6 +144,16 @@ TEST(GameDataTest, ABadFileIsRefusedNamingTheFileAndTheField) {
         {"enemies/bomb_bat.json", "life", std::nullopt, "life"},
         {"enemies/zealot.json", "template.colliderRadius", Num(-1.0), "template.colliderRadius"},
         {"waves.json", "timeToStartGame", Str("soon"), "timeToStartGame"},
+        {"bosses/kracko.json", "asset.fireLoops", Int(100000), "asset.fireLoops"},
+        {"bosses/kracko.json", "asset.moveCoolDown_2", Num(-1.0), "asset.moveCoolDown_2"},
+        {"bosses/kracko.json", "template.boxWidth", Num(500.0), "template.boxWidth"},
+        {"bosses/kracko_tentacle.json", "fireRate", std::nullopt, "fireRate"},
+        {"bosses/oracle.json", "asset.laserBeamAttackDuration", Num(1e6),
+         "asset.laserBeamAttackDuration"},
+        {"bosses/oracle.json", "template.laserLenght", Num(3.0), "template.laserLenght"},
+        {"bosses/twin_eagle.json", "asset.barrierLife", Num(0.0), "asset.barrierLife"},
+        {"bosses/twin_eagle.json", "template.gunAngles", Str("both"), "template.gunAngles"},
+        {"bosses/twin_eagle.json", "drone.colliderRadius", std::nullopt, "drone.colliderRadius"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.path);

@@ -117,6 +117,20 @@ TEST_F(TimeEffectsTest, TheLongSlowMotionHoldsThePlayerForOneGameSecond) {
     Player::instance = nullptr;
 }
 
+TEST_F(TimeEffectsTest, AMachineThatDiesDuringTheLongSlowMotionStaysStillAfterIt) {
+    Player player;
+    player.SetCanMove(true);
+    Player::instance = &player;
+    slow->SlowMotion();
+    TickSeconds(2.0);
+    Player::IsDead = true;
+    TickSeconds(3.2);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(player.CanMove()) << "a dead machine is not let loose again";
+    Player::IsDead = false;
+    Player::instance = nullptr;
+}
+
 TEST_F(TimeEffectsTest, TheLongSlowMotionWithoutAPlayerStillSlowsTime) {
     slow->SlowMotion();
     EXPECT_EQ(Time::TimeScale(), 0.2f);

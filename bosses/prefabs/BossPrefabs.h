@@ -1,0 +1,14 @@
+#pragma once
+
+#include "bosses/BossesData.h"
+#include "enemies/HazardsData.h"
+
+namespace dashfall {
+
+class PrefabLibrary;
+
+/// Adds the pool templates "Kracko", "Oracle" (with its own "OracleBullet"), "TwinEagle"
+/// and "Drone". The Twin Eagle's barrier and the drone's tuning come from the hazards.
+void AddBossPrefabs(PrefabLibrary& library, const BossesData& data, const HazardsData& hazards);
+
+}  // namespace dashfall
