@@ -3,10 +3,19 @@
 #include "bosses/Kracko.h"
 #include "bosses/KrackoEye.h"
 #include "bosses/KrackoTentacle.h"
+#include "bosses/Oracle.h"
+#include "bosses/OracleBullet.h"
+#include "bosses/TwinEagle.h"
+#include "bosses/TwinEagleDrone.h"
 #include "enemies/Damage.h"
 #include "enemies/prefabs/EnemySorting.h"
+#include "enemies/prefabs/GunEnemyPrefabs.h"
+#include "enemies/prefabs/HazardPrefabs.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipNames.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/effects/SpriteRenderer.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -136,11 +145,154 @@ engine::Prefab MakeKracko(const BossesData::KrackoData& data) {
         }};
 }
 
+engine::ParticleSystem& AddGlow(engine::GameObject& object, engine::Color color, float size,
+                                float radius, int order) {
+    auto& p = object.AddComponent<engine::ParticleSystem>();
+    p.looping = true;
+    p.playOnAwake = true;
+    p.emission.rateOverTime = 0.0f;
+    p.startLifetime = 0.6f;
+    p.startSpeed = 0.8f;
+    p.startSize = size;
+    p.startColor = color;
+    p.colorOverLifetime = true;
+    p.endColor = color.WithAlpha(0.0f);
+    p.shape.radius = radius;
+    p.maxParticles = 128;
+    p.sortingOrder = order;
+    return p;
+}
+
+engine::Prefab MakeOracle(const BossesData::OracleData& data) {
+    auto asset = std::make_shared<const OracleScriptable>(data.asset);
+    return engine::Prefab{
+        "Oracle", false, [data, asset](engine::GameObject& root) {
+            root.tag = "Oracle";
+            ApplyLook(root, data.body, kBossOrder);
+            root.AddComponent<engine::CircleCollider2D>().radius = data.colliderRadius;
+            AddHitAnimator(root);
+            Oracle& oracle = AddBossPart<Oracle>(root, root, asset);
+            const engine::Color tint = ToColor(data.body.color);
+
+            // The laser reaches out from the centre along the boss's up; the sweep turns it.
+            engine::GameObject& laser = Child(
+                root, "OracleLaser", {0.0f, data.colliderRadius + data.laserLength * 0.5f, 0.0f});
+            auto& beam = laser.AddComponent<engine::SpriteRenderer>();
+            beam.sprite = data.laser.sprite;
+            beam.color = ToColor(data.laser.color);
+            beam.size = {data.laserWidth * data.laser.scale * 2.0f, data.laserLength};
+            beam.sortingOrder = kBossOrder - 1;
+            laser.AddComponent<engine::BoxCollider2D>().size = {data.laserWidth, data.laserLength};
+            auto& burn = laser.AddComponent<Damage>();
+            burn.m_Damage = data.laserDamage;
+            burn.m_IsPlayer = false;
+            laser.AddComponent<engine::AudioSource>().SetClip(engine::ClipNames::kLaser);
+            laser.SetActive(false);
+            oracle.m_LaserBeam = &laser;
+
+            oracle.m_CentralOrb =
+                &AddGlow(Child(root, "CentralOrb"), tint, 0.5f, 0.2f, kBossOrder + 1);
+            auto& charge =
+                AddGlow(Child(root, "ChargeEnergy"), engine::Color{1.0f, 0.4f, 0.9f, 1.0f}, 0.25f,
+                        data.colliderRadius * 1.6f, kBossOrder + 1);
+            charge.startSpeed = -1.5f;  // drawn in towards the core
+            oracle.m_ChargeEnergy = &charge;
+            oracle.m_SecondFormParticle =
+                &AddGlow(Child(root, "SecondForm"), engine::Color{1.0f, 0.3f, 0.35f, 1.0f}, 0.3f,
+                         data.colliderRadius, kBossOrder - 1);
+            Look feedback = data.body;
+            feedback.sprite = "ChargeReady";
+            feedback.color[3] = 0.7f;
+            feedback.scale = data.body.scale * 1.4f;
+            oracle.m_AttackFeedbackParticle =
+                &OneShot(root, "AttackFeedback", feedback, kBossOrder - 1, kFeedbackSeconds);
+        }};
+}
+
+engine::Prefab MakeTwinEagle(const BossesData::TwinEagleData& data,
+                             const HazardsData::BarrierData& barrierData) {
+    auto asset = std::make_shared<const TwinEagleScriptable>(data.asset);
+    return engine::Prefab{
+        "TwinEagle", false, [data, barrierData, asset](engine::GameObject& root) {
+            root.tag = "TwinEagle";
+            ApplyLook(root, data.body, kBossOrder);
+            root.AddComponent<engine::CircleCollider2D>().radius = data.colliderRadius;
+            AddHitAnimator(root);
+            TwinEagle& eagle = AddBossPart<TwinEagle>(root, root, asset);
+            // Template values: the first activation's routines start before the set-up.
+            eagle.m_MoveSpeed = data.asset.moveSpeed;
+            eagle.m_TimeBeginMove = data.asset.idleTime;
+            eagle.m_TimeToMove = data.asset.coolDownBetweenMoves;
+            eagle.m_AngularVelocity = data.asset.angularVelocity;
+            eagle.m_TimeToReturnBarrier = data.asset.timeToReturnBarrier;
+            eagle.m_FireRate = data.asset.fireRate;
+            eagle.m_HomingMissileLifeTime = data.asset.homingMissileLifeTime;
+            eagle.m_MinionSpawnCoolDown = data.asset.droneSpawnRate;
+            eagle.m_MoveLoops = data.moveLoops;
+            for (std::size_t i = 0; i < data.gunAngles.size(); ++i) {
+                const float degrees = data.gunAngles[i];
+                const engine::Vector3 at = engine::Quaternion::FromZ(degrees) *
+                                           engine::Vector3{0.0f, data.gunDistance, 0.0f};
+                const std::string name = "Launcher" + std::to_string(i);
+                engine::GameObject& gun = root.scene().CreateObject(name, &root);
+                gun.SetLocalPosition(at);
+                gun.SetLocalRotation(engine::Quaternion::FromZ(degrees));
+                eagle.m_Guns.push_back(&gun);
+            }
+            Look feedback = data.body;
+            feedback.sprite = "ChargeReady";
+            feedback.color[3] = 0.7f;
+            feedback.scale = data.body.scale * 1.3f;
+            eagle.m_AttackFeedbackParticle =
+                &OneShot(root, "AttackFeedback", feedback, kBossOrder - 1, kFeedbackSeconds);
+            // After the boss, and with its full life from the boss's own tuning: whichever set-up
+            // runs first, the barrier starts whole.
+            HazardsData::BarrierData barrier = barrierData;
+            barrier.initialLife = data.asset.barrierLife;
+            eagle.m_Barrier = &AddBarrier(root, &root, barrier);
+        }};
+}
+
+engine::Prefab MakeDrone(const BossesData::DroneData& data, const DroneScriptable& tuning) {
+    auto asset = std::make_shared<const DroneScriptable>(tuning);
+    return engine::Prefab{
+        "Drone", false, [data, asset](engine::GameObject& root) {
+            root.tag = "Drone";
+            ApplyLook(root, data.look, kEnemySortingOrder);
+            root.AddComponent<engine::CircleCollider2D>().radius = data.colliderRadius;
+            AddHitAnimator(root);
+            TwinEagleDrone& drone = AddBossPart<TwinEagleDrone>(root, root, asset);
+            drone.m_AngularSpeed = asset->aimAccuracy;
+            drone.m_FireRate = asset->fireRate;
+            // The drone turns away from the player; its muzzle faces back, at the player.
+            drone.m_Gun = &Child(root, "Gun", {0.0f, -(data.colliderRadius + 0.1f), 0.0f}, 180.0f);
+        }};
+}
+
+engine::Prefab MakeOracleBullet(const GunEnemiesData::BulletTemplate& bullet) {
+    engine::Prefab prefab = MakeBulletPrefab(
+        "OracleBullet", bullet, engine::ClipNames::kOracleShot,
+        [](engine::GameObject& root) -> BulletBase& { return root.AddComponent<OracleBullet>(); });
+    // The rain falls from the top edge: the bullet's template points down.
+    auto build = prefab.build;
+    prefab.build = [build](engine::GameObject& root) {
+        build(root);
+        root.SetLocalRotation(engine::Quaternion::FromZ(180.0f));
+    };
+    return prefab;
+}
+
 }  // namespace
 
-void AddBossPrefabs(PrefabLibrary& library, const BossesData& data, const HazardsData& hazards) {
-    (void)hazards;
+void AddBossPrefabs(PrefabLibrary& library, const BossesData& data, const HazardsData& hazards,
+                    const GunEnemiesData* guns) {
     library.Add("Kracko", MakeKracko(data.kracko));
+    library.Add("Oracle", MakeOracle(data.oracle));
+    library.Add("TwinEagle", MakeTwinEagle(data.twinEagle, hazards.barrier));
+    library.Add("Drone", MakeDrone(data.drone, hazards.drone));
+    if (guns) {
+        library.Add("OracleBullet", MakeOracleBullet(guns->oracleBullet));
+    }
 }
 
 }  // namespace dashfall

@@ -27,7 +27,7 @@ PrefabLibrary PrefabLibrary::FromData(const GameData& data) {
         AddHazardPrefabs(library, *data.hazards);
     }
     if (data.bosses && data.hazards) {
-        AddBossPrefabs(library, *data.bosses, *data.hazards);
+        AddBossPrefabs(library, *data.bosses, *data.hazards, data.gunEnemies.get());
     }
     return library;
 }

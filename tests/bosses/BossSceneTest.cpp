@@ -31,7 +31,7 @@ TEST_F(BossSceneTest, TheRunSceneStocksEveryBossAndShowsItsMarksAndBars) {
     OpenRunAtWave(1);
     Tick(2);
     ASSERT_NE(GenericObjectPooling::instance, nullptr);
-    for (const char* tag : {"Kracko"}) {
+    for (const char* tag : {"Kracko", "Oracle", "TwinEagle", "Drone"}) {
         bool stocked = false;
         for (engine::GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
             stocked = stocked || o->tag == tag;
@@ -88,6 +88,21 @@ TEST_F(BossSceneTest, BeatingKrackoUnlocksItsMarkOnTheHudAndOnTheFinalScreen) {
     EXPECT_TRUE(hud->IsUnlocked());
     EXPECT_TRUE(final->IsUnlocked());
     EXPECT_FALSE(ObjectNamed("BossMark1")->GetComponent<BossMark>()->IsUnlocked());
+}
+
+TEST_F(BossSceneTest, AStartBeyondABossUnlocksTheNextBossesMarkNotTheFirst) {
+    OpenRunAtWave(20);
+    Tick(60 * 16);
+    ASSERT_EQ(Active("Oracle"), 1);
+    for (engine::GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
+        if (o->tag == "Oracle" && o->ActiveInHierarchy()) {
+            o->SetActive(false);
+        }
+    }
+    SpawnController::EnemiesOnScreen = 0;
+    Tick(10);
+    EXPECT_FALSE(ObjectNamed("BossMark0")->GetComponent<BossMark>()->IsUnlocked());
+    EXPECT_TRUE(ObjectNamed("BossMark1")->GetComponent<BossMark>()->IsUnlocked());
 }
 
 }  // namespace

@@ -109,7 +109,9 @@ protected:
         return root;
     }
 
-    void AddMorePrefabs(PrefabLibrary& lib) override { AddBossPrefabs(lib, bosses, hazards); }
+    void AddMorePrefabs(PrefabLibrary& lib) override {
+        AddBossPrefabs(lib, bosses, hazards, &data);
+    }
 
     void AddBar(const std::string& tag) {
         engine::GameObject& slow = scene().CreateObject("SlowMotion");

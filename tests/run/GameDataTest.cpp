@@ -239,6 +239,11 @@ TEST(GameDataTest, AWaveDrawingAKindThePoolCannotMakeIsRefusedNamingTheWave) {
         {"a kind missing from the pool",
          [](DataFolder& f) {
              f.Set("waves.json", "waves[2].possibleEnemies[0].enemy", Str("Drone"));
+             // The drones' stock (the last item) and growth template taken away.
+             f.Set("pool.json", "itemsToPool[25]", std::nullopt);
+             engine::JsonValue refs = engine::JsonValue::MakeArray();
+             refs.Push(Str("Zealot"));
+             f.Set("pool.json", "enemiesRef", refs);
          }},
         {"a kind stocked with no objects and no template",
          [](DataFolder& f) {
