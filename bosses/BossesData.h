@@ -19,7 +19,7 @@ struct BossesData {
     struct KrackoData {
         KrackoScriptable asset;
         KrackoTentacleScriptable tentacle;
-        Look body{"Kracko", {0.55f, 1.0f, 0.45f, 1.0f}, 2.4f};
+        Look body{"KrackoBody", {0.55f, 1.0f, 0.45f, 1.0f}, 2.4f};
         /// The body's hit box, world units.
         float boxWidth = 1.6f;
         float boxHeight = 1.6f;

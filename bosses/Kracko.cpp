@@ -1,10 +1,12 @@
 #include "bosses/Kracko.h"
 
 #include "bosses/BossLifeBar.h"
+#include "bosses/BossSound.h"
 #include "bosses/KrackoScriptable.h"
 #include "bosses/KrackoTentacle.h"
 #include "enemies/GenericObjectPooling.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/ClipNames.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/math/Random.h"
@@ -258,8 +260,10 @@ void Kracko::TakeDamage(float damage) {
     PlaceHitEffect("HitParticle");
     m_Life -= damage;
     if (m_Life > 0.0f || !gameObject().ActiveInHierarchy()) {
+        PlayBossClip(m_AudioSource, engine::ClipNames::kKrackoHit);
         return;
     }
+    PlayBossClip(m_AudioSource, engine::ClipNames::kKrackoDeath);
     StartCoroutine(Die());
     if (!IsBossMinion) {
         ++SpawnController::EnemiesDefeated;
@@ -296,7 +300,8 @@ engine::Routine Kracko::Die() {
     if (effect) {
         effect->SetActive(true);
     }
-    --SpawnController::EnemiesOnScreen;
+    // Counted off once already at the killing hit: a second count would let the next wave
+    // begin while a minion still lives.
     m_Life = m_InitialLife;
     Root().SetActive(false);
     co_await engine::NextFrame();

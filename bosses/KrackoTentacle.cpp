@@ -1,10 +1,12 @@
 #include "bosses/KrackoTentacle.h"
 
 #include "bosses/BossLifeBar.h"
+#include "bosses/BossSound.h"
 #include "bosses/Kracko.h"
 #include "bosses/KrackoTentacleScriptable.h"
 #include "enemies/GenericObjectPooling.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/ClipNames.h"
 #include "platform/routine/Waits.h"
 #include "platform/scene/GameObject.h"
 #include "run/CameraShake.h"
@@ -59,6 +61,7 @@ void KrackoTentacle::TakeDamage(float damage) {
     PlaceHitEffect("Slash");
     PlaceHitEffect("HitParticle");
     m_Life -= damage;
+    PlayBossClip(m_AudioSource, engine::ClipNames::kKrackoHit);
     if (m_KrackoCenter) {
         // The full hit counts against the boss, whatever the tentacle had left.
         m_KrackoCenter->SetLife(m_KrackoCenter->Life() - damage);

@@ -1,10 +1,12 @@
 #include "bosses/Oracle.h"
 
 #include "bosses/BossLifeBar.h"
+#include "bosses/BossSound.h"
 #include "bosses/OracleScriptable.h"
 #include "enemies/BulletBase.h"
 #include "enemies/GenericObjectPooling.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/ClipNames.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/effects/ParticleSystem.h"
@@ -264,8 +266,10 @@ void Oracle::TakeDamage(float damage) {
     PlaceHitEffect("HitParticle");
     m_Life -= damage;
     if (m_Life > 0.0f || !gameObject().ActiveInHierarchy()) {
+        PlayBossClip(m_AudioSource, engine::ClipNames::kOracleHit);
         return;
     }
+    PlayBossClip(m_AudioSource, engine::ClipNames::kOracleDeath);
     StartCoroutine(Die());
     if (!IsBossMinion) {
         ++SpawnController::EnemiesDefeated;
@@ -299,7 +303,8 @@ engine::Routine Oracle::Die() {
     DeathFeedbackEvent.Raise();
     Shake();
     GameController::SetScore(m_EnemyValue);
-    --SpawnController::EnemiesOnScreen;
+    // Counted off once already at the killing hit: a second count would let the next wave
+    // begin while a minion still lives.
     m_Life = m_InitialLife;
     if (effect) {
         effect->SetActive(true);

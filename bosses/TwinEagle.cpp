@@ -1,10 +1,12 @@
 #include "bosses/TwinEagle.h"
 
 #include "bosses/BossLifeBar.h"
+#include "bosses/BossSound.h"
 #include "bosses/TwinEagleScriptable.h"
 #include "enemies/Barrier.h"
 #include "enemies/GenericObjectPooling.h"
 #include "enemies/HomingMissile.h"
+#include "platform/audio/ClipNames.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/math/Random.h"
@@ -203,6 +205,7 @@ void TwinEagle::TakeDamage(float damage) {
     PlaceHitEffect("Slash");
     PlaceHitEffect("HitParticle");
     m_Life -= damage;
+    PlayBossClip(m_AudioSource, engine::ClipNames::kTwinEagleHit);
     if (m_Life <= 0.0f && gameObject().ActiveInHierarchy()) {
         StopAllCoroutines();
         StartCoroutine(Die());

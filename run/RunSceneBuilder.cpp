@@ -95,7 +95,10 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
         auto& listener = camera.AddComponent<engine::AudioListener>();
 
         scene.CreateObject("GameController").AddComponent<GameController>();
-        scene.CreateObject("SlowMotion").AddComponent<SlowMotionDeath>();
+        engine::GameObject& slowObject = scene.CreateObject("SlowMotion");
+        auto& deathSound = slowObject.AddComponent<engine::AudioSource>();
+        deathSound.SetClip(engine::ClipNames::kTwinEagleDeath);
+        slowObject.AddComponent<SlowMotionDeath>().m_Audio = &deathSound;
         SpawnController& spawner = AddWaveSpawner(scene, data.waves);
         BuildArenaBackground(scene, spawner, StageCount(spawner));
 
@@ -135,6 +138,7 @@ void BuildRunScene(engine::Scene& scene, const GameData& data, int menuSceneInde
             player.root->GetComponent<engine::AudioSource>(),
             ui.gameObject().GetComponent<engine::AudioSource>(),
             spawner.m_Audio,
+            &deathSound,
         };
         if (ui.m_ReadyGo) {
             audio.m_SoundEmmiterObjects.push_back(

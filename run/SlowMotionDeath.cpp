@@ -1,8 +1,10 @@
 #include "run/SlowMotionDeath.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/routine/Waits.h"
 #include "platform/time/Time.h"
 #include "run/Player.h"
+#include "screens/AudioController.h"
 
 namespace dashfall {
 
@@ -13,6 +15,9 @@ void SlowMotionDeath::OnDestroy() {
 }
 
 void SlowMotionDeath::SlowMotion() {
+    if (m_Audio && !AudioController::IsSoundMute()) {
+        m_Audio->Play();
+    }
     StartCoroutine(SlowMotionCoroutine());
 }
 

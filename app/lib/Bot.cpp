@@ -1,5 +1,6 @@
 #include "app/lib/Bot.h"
 
+#include "app/lib/BotBosses.h"
 #include "app/lib/InputScript.h"
 #include "enemies/BulletBase.h"
 #include "enemies/EnemyBase.h"
@@ -236,7 +237,8 @@ void Bot::Play(InputFeed& feed) {
         }
         const engine::Vector2 p = o->Position().xy();
         const float d = engine::Distance(p, me);
-        if (const auto* e = o->GetComponent<EnemyBase>(); e && e->IsActiveAndEnabled()) {
+        if (const auto* e = o->GetComponent<EnemyBase>();
+            e && e->IsActiveAndEnabled() && !BotBosses::Skips(*e)) {
             if (m_Sight.See(o.get()) >= reaction && d < targetDist) {
                 targetDist = d;
                 target = e;
@@ -249,6 +251,15 @@ void Bot::Play(InputFeed& feed) {
         }
     }
     m_Sight.EndLook();
+    const BotBosses::Plan bosses = BotBosses::Look(*scene, me);
+    if (bosses.target) {
+        target = bosses.target;
+        targetDist = engine::Distance(target->gameObject().Position().xy(), me);
+    }
+    if (bosses.hazard && engine::Distance(*bosses.hazard, me) < dangerDist) {
+        danger = *bosses.hazard;
+        dangerDist = engine::Distance(danger, me);
+    }
 
     // A bullet coming near is dodged once the bot has reacted to it.
     if (dangerDist >= kDangerRadius) {
@@ -275,6 +286,14 @@ void Bot::Play(InputFeed& feed) {
         (dangerDist > kDangerRadius * 0.5f || targetDist < player->m_DashRange)) {
         Tap(feed, ToScreen(AimAt(me, *target)));
         ++m_Dashes;
+        return;
+    }
+    if (m_Down && !dodging && bosses.standAt) {
+        const engine::Vector2 goal = ToScreen(*bosses.standAt);
+        if (goal != m_Finger) {
+            feed.FingerMove(0, goal.x, goal.y);
+            m_Finger = goal;
+        }
         return;
     }
     if (m_Down && dodging) {

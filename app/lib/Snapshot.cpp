@@ -1,5 +1,6 @@
 #include "app/lib/Snapshot.h"
 
+#include "app/lib/BossDump.h"
 #include "app/lib/GameStatics.h"
 #include "app/lib/UiSnapshot.h"
 #include "platform/engine/Engine.h"
@@ -59,6 +60,7 @@ std::string MakeSnapshot(engine::Engine& engine) {
     j["objects"] = std::move(objects);
     j["ui"] = scene ? UiJson(*scene) : nlohmann::ordered_json::array();
     j["statics"] = GameStaticsJson();
+    j["bosses"] = BossesJson();
     if (ordered_json player = PlayerJson(); !player.is_null()) {
         j["player"] = std::move(player);
     }

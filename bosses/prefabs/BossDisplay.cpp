@@ -32,11 +32,16 @@ constexpr Color kBarFeedback{1.0f, 0.9f, 0.9f, 0.9f};
 constexpr Color kBarName{1.0f, 0.85f, 0.25f, 1.0f};
 // A boss not yet beaten is a plain plate; a beaten one shows its face.
 constexpr const char* kLockedSprite = "BossMarkLocked";
-constexpr float kStripWidth = 560.0f;
-constexpr float kStripY = -300.0f;
+// Under the machine's life bar, clear of the rank display on the right.
+constexpr float kStripWidth = 400.0f;
+constexpr float kStripY = -262.0f;
+constexpr float kStripX = 50.0f;
+// The final screen's marks: a row beside the progress caption.
+constexpr engine::Vector2 kFinalRow{260.0f, 690.0f};
+constexpr float kFinalSpacing = 80.0f;
 constexpr float kMarkSize = 62.0f;
 constexpr float kBarWidth = 760.0f;
-constexpr float kBarY = -440.0f;
+constexpr float kBarY = 70.0f;
 
 struct BossWave {
     std::size_t wave = 0;  // 0-based
@@ -74,8 +79,9 @@ BossMark& AddMark(engine::Scene& scene, engine::GameObject& parent, const std::s
 
 void AddLifeBar(engine::Scene& scene, engine::GameObject& hud, Bosses boss, const char* caption) {
     const std::string tag(BossTag(boss));
+    // At the foot of the screen: the bosses roam the top, where a bar would hide them.
     engine::GameObject& group =
-        ui::Group(scene, hud, tag + "LifeBar", AnchorPreset::Top, {0, kBarY}, {kBarWidth, 80});
+        ui::Group(scene, hud, tag + "LifeBar", AnchorPreset::Bottom, {0, kBarY}, {kBarWidth, 80});
     ui::Label(scene, group, tag + "LifeBarName", AnchorPreset::Top, {0, 0}, {kBarWidth, 40},
               caption, 34, kBarName);
     ui::Panel(scene, group, tag + "LifeBarBack", AnchorPreset::Bottom, {0, 0}, {kBarWidth, 36},
@@ -96,8 +102,8 @@ void AddLifeBar(engine::Scene& scene, engine::GameObject& hud, Bosses boss, cons
 }  // namespace
 
 void AddBossHud(engine::Scene& scene, engine::GameObject& hud, const WaveData* waves) {
-    engine::Image& back = ui::Panel(scene, hud, "BossStrip", AnchorPreset::Top, {0, kStripY},
-                                    {kStripWidth, 14}, kStripBack);
+    engine::Image& back = ui::Panel(scene, hud, "BossStrip", AnchorPreset::TopLeft,
+                                    {kStripX, kStripY}, {kStripWidth, 14}, kStripBack);
     engine::Image& fill = ui::Panel(scene, back.gameObject(), "BossStripFill",
                                     AnchorPreset::Stretch, {}, {}, kStripFill);
     fill.fillMethod = engine::FillMethod::Horizontal;
@@ -116,13 +122,12 @@ void AddBossHud(engine::Scene& scene, engine::GameObject& hud, const WaveData* w
     AddLifeBar(scene, hud, Bosses::TwinEagle, "TWIN EAGLE");
 }
 
-void AddFinalBossMarks(engine::Scene& scene, engine::GameObject& progressBar, const WaveData& waves,
-                       float barWidth) {
+void AddFinalBossMarks(engine::Scene& scene, engine::GameObject& result, const WaveData& waves) {
     const std::vector<BossWave> bosses = BossWaves(&waves);
     for (std::size_t i = 0; i < bosses.size(); ++i) {
-        const float x = -barWidth * 0.5f + barWidth * Fraction(&waves, bosses[i].wave);
-        BossMark& mark = AddMark(scene, progressBar, "FinalBossMark" + std::to_string(i),
-                                 {x, 70.0f}, bosses[i].boss);
+        const Vector2 at{kFinalRow.x + kFinalSpacing * static_cast<float>(i), kFinalRow.y};
+        BossMark& mark =
+            AddMark(scene, result, "FinalBossMark" + std::to_string(i), at, bosses[i].boss);
         for (const auto& o : scene.Objects()) {
             if (o->name == "BossMark" + std::to_string(i)) {
                 if (auto* hudMark = o->GetComponent<BossMark>()) {

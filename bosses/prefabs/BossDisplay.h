@@ -14,9 +14,8 @@ struct WaveData;
 /// TwinEagleLifeBar, each with its Fill and Feedback bars), hidden until its boss fights.
 void AddBossHud(engine::Scene& scene, engine::GameObject& hud, const WaveData* waves);
 
-/// The final screen's boss marks (FinalBossMark0..) along its progress bar, of the given
-/// width; each follows the HUD mark of the same boss.
-void AddFinalBossMarks(engine::Scene& scene, engine::GameObject& progressBar, const WaveData& waves,
-                       float barWidth);
+/// The final screen's boss marks (FinalBossMark0..) in a row beside its progress caption, in
+/// the result group; each follows the HUD mark of the same boss.
+void AddFinalBossMarks(engine::Scene& scene, engine::GameObject& result, const WaveData& waves);
 
 }  // namespace dashfall

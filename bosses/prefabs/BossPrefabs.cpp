@@ -26,6 +26,7 @@
 #include "run/prefabs/Looks.h"
 #include "run/prefabs/PrefabLibrary.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -177,11 +178,18 @@ engine::Prefab MakeOracle(const BossesData::OracleData& data) {
             // The laser reaches out from the centre along the boss's up; the sweep turns it.
             engine::GameObject& laser = Child(
                 root, "OracleLaser", {0.0f, data.colliderRadius + data.laserLength * 0.5f, 0.0f});
-            auto& beam = laser.AddComponent<engine::SpriteRenderer>();
-            beam.sprite = data.laser.sprite;
-            beam.color = ToColor(data.laser.color);
-            beam.size = {data.laserWidth * data.laser.scale * 2.0f, data.laserLength};
-            beam.sortingOrder = kBossOrder - 1;
+            // Drawn in short pieces: one long picture would be baked as a huge image.
+            constexpr int kPieces = 6;
+            const float piece = data.laserLength / static_cast<float>(kPieces);
+            for (int i = 0; i < kPieces; ++i) {
+                const float y = -data.laserLength * 0.5f + piece * (static_cast<float>(i) + 0.5f);
+                auto& beam =
+                    Child(laser, "Beam", {0.0f, y, 0.0f}).AddComponent<engine::SpriteRenderer>();
+                beam.sprite = data.laser.sprite;
+                beam.color = ToColor(data.laser.color);
+                beam.size = {data.laserWidth * data.laser.scale * 2.0f, piece * 1.02f};
+                beam.sortingOrder = kBossOrder - 1;
+            }
             laser.AddComponent<engine::BoxCollider2D>().size = {data.laserWidth, data.laserLength};
             auto& burn = laser.AddComponent<Damage>();
             burn.m_Damage = data.laserDamage;
@@ -249,6 +257,9 @@ engine::Prefab MakeTwinEagle(const BossesData::TwinEagleData& data,
             // runs first, the barrier starts whole.
             HazardsData::BarrierData barrier = barrierData;
             barrier.initialLife = data.asset.barrierLife;
+            // A round shield that reads at a glance: up while drawn, gone once broken.
+            barrier.look.sprite = "EagleShield";
+            barrier.look.scale = std::max(barrier.look.scale, barrier.colliderRadius * 2.0f);
             eagle.m_Barrier = &AddBarrier(root, &root, barrier);
         }};
 }

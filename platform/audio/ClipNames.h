@@ -22,6 +22,13 @@ inline constexpr std::string_view kBossDeath = "boss_death";
 inline constexpr std::string_view kBossSmallExplosions = "boss_small_explosions";
 inline constexpr std::string_view kBossGreatExplosion = "boss_great_explosion";
 inline constexpr std::string_view kDataPickup = "data_pickup";
+// Each boss's own hit and death.
+inline constexpr std::string_view kKrackoHit = "kracko_hit";
+inline constexpr std::string_view kKrackoDeath = "kracko_death";
+inline constexpr std::string_view kOracleHit = "oracle_hit";
+inline constexpr std::string_view kOracleDeath = "oracle_death";
+inline constexpr std::string_view kTwinEagleHit = "twin_eagle_hit";
+inline constexpr std::string_view kTwinEagleDeath = "twin_eagle_death";
 
 // Combo ranks: the sound of reaching rank r is element r - 1.
 inline constexpr std::array<std::string_view, 6> kRankUp = {"rank_up_1", "rank_up_2", "rank_up_3",
@@ -84,7 +91,8 @@ inline constexpr std::string_view kMenuTheme = "menu_theme";
 inline constexpr std::array kAll = {
     kDash, kChargeReady, kPlayerHit, kShieldBreak, kPlayerDeath, kReviveBlast,
     kEnemyHit, kEnemyExplosion, kBossDeath, kBossSmallExplosions, kBossGreatExplosion,
-    kDataPickup, kRankUp[0], kRankUp[1], kRankUp[2], kRankUp[3], kRankUp[4], kRankUp[5],
+    kDataPickup, kKrackoHit, kKrackoDeath, kOracleHit, kOracleDeath, kTwinEagleHit,
+    kTwinEagleDeath, kRankUp[0], kRankUp[1], kRankUp[2], kRankUp[3], kRankUp[4], kRankUp[5],
     kSparkStrike, kCyberCharge, kCyberExplosion, kBulletShot, kBannerShot, kOracleShot,
     kLaser, kMissileLaunch, kFireBreath, kBarrierBlock, kBarrierBreak, kWarningSiren,
     kReady, kGo, kPauseClick, kResumeClick, kShieldFanfare, kVictoryFanfare, kGameOver,

@@ -324,6 +324,58 @@ Samples BossGreatExplosion(Noise& noise) {
     return s.Take();
 }
 
+// Each boss's hit and death: Kracko wet and low, the Oracle glassy, the Twin Eagle metal.
+Samples KrackoHit(Noise& noise) {
+    Sketch s(0.22);
+    OnePole lp;
+    lp.SetCutoff(900.0f);
+    s.Fill([&](float t) { return lp.Low(noise.Next()) * Decay(t, 0.05f) * 1.4f; });
+    AddBlip(s, 0.0, 0.2f, Wave::Triangle, 420.0f, 110.0f, 0.15f, 0.07f, 0.6f);
+    return s.Take();
+}
+
+Samples KrackoDeath(Noise& noise) {
+    Sketch s(2.2);
+    AddBlip(s, 0.0, 1.2f, Wave::Triangle, 300.0f, 40.0f, 1.1f, 0.5f, 0.5f);
+    AddExplosion(s, 0.1, 0.8f, 0.8f, noise);
+    AddExplosion(s, 0.7, 1.6f, 1.0f, noise);
+    return s.Take();
+}
+
+Samples OracleHit(Noise&) {
+    Sketch s(0.3);
+    AddBlip(s, 0.0, 0.28f, Wave::Sine, 1480.0f, 1180.0f, 0.2f, 0.1f, 0.45f);
+    AddBlip(s, 0.0, 0.2f, Wave::Sine, 2220.0f, 2000.0f, 0.15f, 0.06f, 0.25f);
+    return s.Take();
+}
+
+Samples OracleDeath(Noise& noise) {
+    Sketch s(2.4);
+    for (int i = 0; i < 5; ++i) {
+        const float f = 1800.0f - 260.0f * static_cast<float>(i);
+        AddBlip(s, 0.12 * i, 0.5f, Wave::Sine, f, f * 0.5f, 0.45f, 0.2f, 0.3f);
+    }
+    AddExplosion(s, 0.6, 1.8f, 1.0f, noise);
+    return s.Take();
+}
+
+Samples TwinEagleHit(Noise& noise) {
+    Sketch s(0.2);
+    OnePole hp;
+    hp.SetCutoff(4000.0f);
+    s.Fill([&](float t) { return hp.High(noise.Next()) * Decay(t, 0.03f) * 0.8f; });
+    AddBlip(s, 0.0, 0.18f, Wave::Square, 760.0f, 520.0f, 0.12f, 0.06f, 0.3f);
+    return s.Take();
+}
+
+Samples TwinEagleDeath(Noise& noise) {
+    Sketch s(2.6);
+    AddBlip(s, 0.0, 0.9f, Wave::Saw, 1400.0f, 180.0f, 0.85f, 0.4f, 0.35f);
+    AddExplosion(s, 0.15, 1.0f, 0.8f, noise);
+    AddExplosion(s, 0.55, 2.0f, 1.0f, noise);
+    return s.Take();
+}
+
 Samples DataPickup(Noise&) {
     Sketch s(0.24);
     AddNote(s, 0.0, 0.05f, Wave::Pulse, 83.0f, 0.4f, 0.005f);
@@ -787,6 +839,12 @@ const std::array kRecipes = {
     Mono(N::kBossSmallExplosions, BossSmallExplosions),
     Mono(N::kBossGreatExplosion, BossGreatExplosion),
     Mono(N::kDataPickup, DataPickup),
+    Mono(N::kKrackoHit, KrackoHit),
+    Mono(N::kKrackoDeath, KrackoDeath),
+    Mono(N::kOracleHit, OracleHit),
+    Mono(N::kOracleDeath, OracleDeath),
+    Mono(N::kTwinEagleHit, TwinEagleHit),
+    Mono(N::kTwinEagleDeath, TwinEagleDeath),
     Mono(N::kRankUp[0], RankUp<1>),
     Mono(N::kRankUp[1], RankUp<2>),
     Mono(N::kRankUp[2], RankUp<3>),

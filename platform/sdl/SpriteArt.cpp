@@ -319,6 +319,70 @@ void PaintBarrier(ArtCanvas& c) {
     c.Stroke(zig, 0.05f, kRim, false);
 }
 
+void PaintKrackoTentacle(ArtCanvas& c) {
+    // A tapering arm curling up from the body to its glowing muzzle at the tip.
+    Pts outline;
+    for (int i = 0; i <= 10; ++i) {
+        const float t = static_cast<float>(i) / 10.0f;
+        outline.push_back({0.42f * (1.0f - t) + 0.12f * std::sin(t * 5.0f), -0.95f + 1.75f * t});
+    }
+    for (int i = 10; i >= 0; --i) {
+        const float t = static_cast<float>(i) / 10.0f;
+        outline.push_back(
+            {-0.42f * (1.0f - t) + 0.12f * std::sin(t * 5.0f) - 0.06f * t, -0.95f + 1.75f * t});
+    }
+    Hull(c, outline, 0.08f);
+    for (int i = 0; i < 4; ++i) {
+        const float t = 0.15f + 0.18f * static_cast<float>(i);
+        c.Circle({0.12f * std::sin(t * 5.0f), -0.95f + 1.75f * t}, 0.1f - 0.015f * i, kMid);
+    }
+}
+
+void PaintTentacleMuzzle(ArtCanvas& c) {
+    c.Light({0.0f, 0.82f}, 0.3f, kWhite.WithAlpha(0.6f));
+    c.Circle({0.0f, 0.82f}, 0.1f, kWhite);
+}
+
+void PaintBigEye(ArtCanvas& c) {
+    c.Circle({0, 0}, 0.92f, kWhite);
+    c.Circle({0.0f, 0.18f}, 0.5f, Rgba{1.0f, 0.85f, 0.25f, 1.0f});
+    c.Circle({0.0f, 0.26f}, 0.26f, kPupil);
+    c.Circle({0.16f, 0.42f}, 0.1f, kWhite);
+}
+
+void PaintSpikes(ArtCanvas& c) {
+    c.Polygon(Star(14, 1.0f, 0.62f), kRim.WithAlpha(0.9f));
+    c.Polygon(Star(14, 0.86f, 0.56f), kBody);
+}
+
+void PaintLaser(ArtCanvas& c) {
+    c.Polygon({{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}, kRim.WithAlpha(0.55f));
+}
+
+void PaintLaserCore(ArtCanvas& c) {
+    c.Polygon({{-0.35f, -1.0f}, {0.35f, -1.0f}, {0.35f, 1.0f}, {-0.35f, 1.0f}}, kWhite);
+}
+
+void PaintEagleShield(ArtCanvas& c) {
+    c.Circle({0, 0}, 0.98f, kRim.WithAlpha(0.12f));
+    c.Ring({0, 0}, 0.95f, 0.07f, kRim);
+    c.Stroke(Ngon(6, 0.22f, 30.0f), 0.035f, kMid.WithAlpha(0.7f));
+    for (int k = 0; k < 6; ++k) {
+        const Vector2 at = Polar(60.0f * static_cast<float>(k), 0.62f);
+        Pts hex = Ngon(6, 0.22f, 30.0f);
+        for (Vector2& p : hex) {
+            p = p + at;
+        }
+        c.Stroke(hex, 0.035f, kMid.WithAlpha(0.7f));
+    }
+}
+
+void PaintBossMarkLocked(ArtCanvas& c) {
+    Hull(c, Ngon(6, 0.95f, 30.0f), 0.1f);
+    c.Ring({0.0f, 0.12f}, 0.24f, 0.09f, kMid);
+    c.Polygon({{-0.34f, -0.5f}, {0.34f, -0.5f}, {0.34f, 0.05f}, {-0.34f, 0.05f}}, kMid);
+}
+
 // --- Projectiles --------------------------------------------------------------------------
 
 void PaintBullet(ArtCanvas& c) {
@@ -486,7 +550,7 @@ constexpr SpriteArtLayer L(void (*p)(ArtCanvas&), int symmetry = 1, float spin =
     return {p, symmetry, spin, keepWhite};
 }
 
-const std::array<SpriteArtKind, 43> kKinds = {{
+const std::array<SpriteArtKind, 53> kKinds = {{
     {"generic", Rgba::Hex(0xFFFFFF), {L(PaintGeneric, 6)}, 1, 1.0f, 1.0f, 0.2f},
     {"particle", Rgba::Hex(0xFFFFFF), {L(PaintDot, 0)}, 1, 1.0f, 0.0f, 0.2f},
     {"player",
@@ -560,6 +624,46 @@ const std::array<SpriteArtKind, 43> kKinds = {{
      1.05f,
      0.9f,
      0.14f},
+    {"krackobody", Rgba::Hex(0x8FFF6A), {L(PaintKracko)}, 1, 1.08f, 0.9f, 0.14f},
+    {"krackoeye", Rgba::Hex(0xFFFFFF), {L(PaintBigEye, 1, 0, true)}, 1, 0.95f, 0.5f, 0.1f},
+    {"krackotentacle",
+     Rgba::Hex(0x7CF25A),
+     {L(PaintKrackoTentacle), L(PaintTentacleMuzzle, 1, 0, true)},
+     2,
+     1.0f,
+     0.9f,
+     0.16f},
+    {"krackospikes", Rgba::Hex(0xFF7A4A), {L(PaintSpikes, 14)}, 1, 1.0f, 1.2f, 0.18f},
+    {"oraclelaser",
+     Rgba::Hex(0xFF5AE6),
+     {L(PaintLaser, 0), L(PaintLaserCore, 0, 0, true)},
+     2,
+     1.0f,
+     1.6f,
+     0.4f},
+    {"eagleshield", Rgba::Hex(0xFFD36A), {L(PaintEagleShield, 6)}, 1, 1.0f, 1.1f, 0.16f},
+    {"bossmarklocked", Rgba::Hex(0x6A7A90), {L(PaintBossMarkLocked)}, 1, 1.0f, 0.4f, 0.1f},
+    {"krackomark",
+     Rgba::Hex(0x8FFF6A),
+     {L(PaintKracko), L(PaintKrackoEye, 1, 0, true)},
+     2,
+     1.08f,
+     1.0f,
+     0.2f},
+    {"oraclemark",
+     Rgba::Hex(0xC77DFF),
+     {L(PaintOracle), L(PaintOracleEye, 0, 0, true)},
+     2,
+     1.05f,
+     1.0f,
+     0.2f},
+    {"twineaglemark",
+     Rgba::Hex(0xFFC23A),
+     {L(PaintTwinEagle), L(PaintEagleEyes, 1, 0, true)},
+     2,
+     1.05f,
+     1.0f,
+     0.2f},
     {"barrier", Rgba::Hex(0xFFD36A), {L(PaintBarrier, 2)}, 1, 1.0f, 1.2f, 0.2f},
     {"bullet",
      Rgba::Hex(0xFF5A3A),

@@ -286,7 +286,7 @@ void BuildProgress(engine::Scene& scene, engine::GameObject& result, UIControlle
     ui.m_ProgressBar = &fill;
     if (waves) {
         BuildCheckpointMarks(scene, back.gameObject(), ui, *waves);
-        AddFinalBossMarks(scene, back.gameObject(), *waves, kProgressBarWidth);
+        AddFinalBossMarks(scene, result, *waves);
     }
 }
 

@@ -81,6 +81,11 @@ protected:
         SlowMotionDeath::ResetStatics();
         SpawnController::ResetStatics();
         bosses = RoundBossData();
+        hazards.drone.life = 2.0f;
+        hazards.drone.value = 6;
+        hazards.drone.damage = 1.0f;
+        hazards.drone.aimAccuracy = 3.0f;
+        hazards.drone.fireRate = 0.5f;
         data.bullet.lifeTime = 30.0f;
     }
     void TearDown() override {

@@ -157,7 +157,17 @@ TEST_F(KrackoTest, AKilledKrackoPaysItsValueTwiceTheFirstTimeDoubledUnderTheDoub
         EXPECT_FALSE(k.m_Parent->ActiveInHierarchy());
         EXPECT_EQ(SpawnController::EnemiesDefeated, 1);
         EXPECT_FLOAT_EQ(k.Life(), k.InitialLife());
+        EXPECT_EQ(SpawnController::EnemiesOnScreen, 0) << "counted off once";
     }
+}
+
+TEST_F(KrackoTest, AMinionAliveWhenTheBossFallsStillHoldsTheWave) {
+    Kracko& k = Boss();
+    ++SpawnController::EnemiesOnScreen;  // a hunter called in
+    KillTentacles(k, 4);
+    k.TakeDamage(1000.0f);
+    TickSeconds(3.0);
+    EXPECT_EQ(SpawnController::EnemiesOnScreen, 1);
 }
 
 TEST_F(KrackoTest, AMachineThatDiesDuringTheDeathSlowMotionStaysStill) {
