@@ -293,13 +293,10 @@ void PhysicsWorld::BuildStrips() {
         const Proxy& p = m_Proxies[i];
         const std::uint32_t s0 = m_StripRange[i].first;
         const std::uint32_t s1 = m_StripRange[i].last;
-        const bool plain = p.kind == WorldShape::Kind::Circle && !p.sweeps;
-        const StripBox b{p.fatMax[ax], p.fatMin[ox], p.fatMax[ox], s0,
-                         p.centre.x,   p.centre.y,   p.radius,     plain ? 1u : 0u};
         for (std::uint32_t s = s0; s <= s1; ++s) {
             const std::uint32_t e = m_StripCursor[s]++;
             m_StripLo[e] = p.fatMin[ax];
-            m_StripBox[e] = b;
+            m_StripBox[e] = StripBox{p.fatMax[ax], p.fatMin[ox], p.fatMax[ox], s0};
             m_StripProxy[e] = i;
         }
     }
@@ -360,21 +357,14 @@ void PhysicsWorld::FindPairs() {
             const std::uint32_t pa = proxyOf[i];
             // Boxes that start inside this one's span along the sweep axis and overlap it
             // across; a pair sharing several strips is taken in the strip where the later
-            // of their low ends across lies. Two plain circles must touch as circles too
-            // (the same sum TestPair makes). Filtered without a branch: most fail, at
+            // of their low ends across lies. Filtered without a branch: most fail, at
             // random, which a branch would keep mispredicting.
             for (std::uint32_t j = i + 1; j < end && lo[j] <= a.hi; ++j) {
                 const StripBox& b = box[j];
                 out[count] = CandidatePair{pa, proxyOf[j]};
-                const float dx = a.cx - b.cx;
-                const float dy = a.cy - b.cy;
-                const float rr = a.radius + b.radius;
-                const std::uint32_t apart =
-                    (a.plainCircle & b.plainCircle) &
-                    static_cast<std::uint32_t>(!(dx * dx + dy * dy <= rr * rr));
-                count += static_cast<std::size_t>(
-                    (b.otherLo <= a.otherHi) & (b.otherHi >= a.otherLo) &
-                    (std::max(a.firstStrip, b.firstStrip) == s) & (apart ^ 1u));
+                count +=
+                    static_cast<std::size_t>((b.otherLo <= a.otherHi) & (b.otherHi >= a.otherLo) &
+                                             (std::max(a.firstStrip, b.firstStrip) == s));
             }
         }
     }

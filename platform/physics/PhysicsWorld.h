@@ -65,18 +65,12 @@ private:
         const GameObject* object;
         Collider2D* collider;
     };
-    // A proxy's box in one strip, packed for the sweep. A plain circle (one that does
-    // not sweep) carries its circle too, so the sweep drops circle pairs that only
-    // touch by their boxes without looking at the proxies.
+    // A proxy's box in one strip, packed for the sweep.
     struct StripBox {
         float hi;
         float otherLo;
         float otherHi;
         std::uint32_t firstStrip;  // the strip its low end across lies in
-        float cx;
-        float cy;
-        float radius;
-        std::uint32_t plainCircle;  // 1 for a plain circle, else 0
     };
     struct StripRange {
         std::uint32_t first;
