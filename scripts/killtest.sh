@@ -15,7 +15,7 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j 8 --target dashfall >/dev/null
 work=$(mktemp -d)
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait; rm -rf "$work"' EXIT
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait; rm -rf "$work"' EXIT
 # A copy, so a rebuild during a long run changes nothing.
 cp build-ci/dashfall "$work/dashfall"
 game=$work/dashfall
