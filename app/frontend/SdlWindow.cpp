@@ -62,6 +62,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     engine::RenderSettings settings;
     hooks.settings = &settings;
     engine::SdlAudioDevice audio(engine::Mixer::Main());
+    audio.SetVerbose(options.verbose);
     bool audioTried = false;
     hooks.onFrameEnd = [&beforeFrame, &settings, &audio, &audioTried] {
         // Sound starts once a window shows, so a machine without a display stays quiet.

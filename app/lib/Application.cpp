@@ -30,6 +30,7 @@
 #include "run/SaveKeys.h"
 #include "run/SceneList.h"
 #include "run/SpawnController.h"
+#include "toolkit/DebugLog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,6 +43,35 @@
 
 namespace dashfall {
 namespace {
+
+/// The platform's debug log for one session: lines appended to debug.log beside the save
+/// (none for a save in memory), echoed on the console only when asked.
+class DebugLogSink {
+public:
+    DebugLogSink(const std::string& storePath, bool echo) {
+        if (storePath != ":memory:") {
+            const std::filesystem::path dir = std::filesystem::path(storePath).parent_path();
+            m_File.open(dir.empty() ? "debug.log" : (dir / "debug.log").string(), std::ios::app);
+        }
+        Talbrook::DebugLog::SetSink(
+            [this, echo](Talbrook::DebugLog::Level level, std::string_view line) {
+                const char* prefix = level == Talbrook::DebugLog::Level::Error ? "error: " : "";
+                if (m_File) {
+                    m_File << prefix << line << '\n';
+                }
+                if (echo) {
+                    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()),
+                                 line.data());
+                }
+            });
+    }
+    ~DebugLogSink() { Talbrook::DebugLog::SetSink({}); }
+    DebugLogSink(const DebugLogSink&) = delete;
+    DebugLogSink& operator=(const DebugLogSink&) = delete;
+
+private:
+    std::ofstream m_File;
+};
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::error_code ec;
@@ -209,6 +239,8 @@ int RunApplication(const Options& o) {
     const std::string storePath =
         o.storePath.empty() ? engine::StorePaths::DefaultStorePath() : o.storePath;
     engine::SqliteStore store(storePath);  // throws StoreLockedError / StoreError
+    // Service messages go to the debug log beside the save; --verbose also prints them.
+    DebugLogSink debugLog(storePath, o.verbose);
     engine::SystemClock clock(o.clockOffsetDays);
     std::unique_ptr<engine::FileAnalytics> analyticsFile;
     try {
@@ -323,6 +355,7 @@ int RunApplication(const Options& o) {
             WindowOptions w;
             w.fullscreen = o.fullscreen;
             w.maxFrames = o.frames;
+            w.verbose = o.verbose;
             w.notices = std::move(notices);
             exitCode = RunWindowed(engine, w, beforeFrame);
         }

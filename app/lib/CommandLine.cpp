@@ -131,6 +131,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--bot") {
             const std::string level = value(a);
             const auto parsed = BotLevelFromName(level);
@@ -243,6 +245,7 @@ std::string UsageText() {
                           overs and continues to the final screen (or --frames)
   --career N              the bot plays N runs, buying upgrades and checkpoints between them,
                           and prints one line per run
+  --verbose               also print the debug log (service messages) on the console
   --version               print the version
 
   balance: plays N bot careers of M runs (default 50 of 40, bot casual) in at most J

@@ -29,6 +29,8 @@ struct Options {
     bool fullscreen = false;
     bool autoplay = false;
     BotLevel botLevel = BotLevel::Expert;
+    /// Also print the debug log's lines (service messages) on the console.
+    bool verbose = false;
     double dt = 1.0 / 60.0;
     std::optional<std::int64_t> frames;
     std::uint64_t seed = 0;

@@ -15,6 +15,7 @@ namespace dashfall {
 struct WindowOptions {
     bool fullscreen = false;
     std::optional<std::int64_t> maxFrames;
+    bool verbose = false;
     /// Lines shown over the first seconds of play (reminders that fell due while closed).
     std::vector<std::string> notices;
 };

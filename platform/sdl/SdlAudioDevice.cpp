@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -8,6 +11,32 @@ namespace {
 
 // About 11.6 ms at 44100 Hz: short enough for hits to land with the picture.
 constexpr Uint16 kBufferFrames = 512;
+
+// The sound library's own error lines, swallowed: a machine without a sound card gets
+// one line from the game instead of a screenful from ALSA.
+void SilentAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                const char* /*fmt*/, ...) {}
+
+void QuietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // The library SDL itself opens; absent, there is nothing to quieten.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) {
+        return;
+    }
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&SilentAlsa);
+    }
+}
+
+void SaySilent(bool verbose, const char* reason) {
+    if (verbose) {
+        std::fprintf(stderr, "no audio device: playing silent (%s)\n", reason ? reason : "");
+    } else {
+        std::fputs("no audio device: playing silent\n", stderr);
+    }
+}
 
 }  // namespace
 
@@ -21,8 +50,11 @@ bool SdlAudioDevice::Open() {
     if (m_Device != 0) {
         return true;
     }
+    if (!m_Verbose) {
+        QuietenAlsa();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Log("audio: no audio system (%s); the game runs silent", SDL_GetError());
+        SaySilent(m_Verbose, SDL_GetError());
         return false;
     }
     m_OwnsSubsystem = true;
@@ -40,7 +72,7 @@ bool SdlAudioDevice::Open() {
     // always sees 44100 Hz stereo float.
     m_Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, 0);
     if (m_Device == 0) {
-        SDL_Log("audio: no audio device (%s); the game runs silent", SDL_GetError());
+        SaySilent(m_Verbose, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_OwnsSubsystem = false;
         return false;

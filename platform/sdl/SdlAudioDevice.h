@@ -23,6 +23,8 @@ public:
     /// Stops pulling and closes the device; the mixer goes back to keeping its own time.
     void Close();
     bool IsOpen() const { return m_Device != 0; }
+    /// Verbose: the reason a device is missing, and the sound library's own messages.
+    void SetVerbose(bool verbose) { m_Verbose = verbose; }
     /// Frames per callback buffer that the device granted (0 while closed).
     int BufferFrames() const { return m_BufferFrames; }
 
@@ -33,6 +35,7 @@ private:
     SDL_AudioDeviceID m_Device = 0;
     bool m_OwnsSubsystem = false;
     int m_BufferFrames = 0;
+    bool m_Verbose = false;
 };
 
 }  // namespace engine

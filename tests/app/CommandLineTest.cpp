@@ -51,6 +51,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, BotLevelsStartTheBotAndBareAutoplayIsTheExpert) {
     EXPECT_EQ(ParseCommandLine({"--autoplay"}).botLevel, BotLevel::Expert);
+    EXPECT_TRUE(ParseCommandLine({"--verbose"}).verbose);
+    EXPECT_FALSE(ParseCommandLine({}).verbose);
     EXPECT_FALSE(ParseCommandLine({}).autoplay);
     for (const auto& [name, level] :
          {std::pair{"novice", BotLevel::Novice}, std::pair{"casual", BotLevel::Casual},

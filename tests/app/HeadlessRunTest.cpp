@@ -262,3 +262,18 @@ TEST_F(HeadlessRunTest, ASoakRunPlaysThroughContinuesToTheFinalScreen) {
     EXPECT_TRUE(Has(ev, "levelEnd:datacollected"));
     EXPECT_FALSE(Has(ev, "game_over:retry")) << "the soak ends at the final screen";
 }
+
+TEST_F(HeadlessRunTest, ServiceMessagesGoToTheDebugLogAndOnTheConsoleOnlyWhenVerbose) {
+    const std::string args =
+        "--headless --autoplay --frames 300 --seed 1 --store save.db --set "
+        "Tutorial=int:0";
+    ASSERT_EQ(Run(args), 0) << Read("err.txt");
+    EXPECT_FALSE(Has(Read("err.txt"), "Rewarded Video Ad Loaded")) << Read("err.txt");
+    EXPECT_FALSE(Has(Read("out.txt"), "Rewarded Video Ad Loaded"));
+    EXPECT_TRUE(Has(Read("debug.log"), "Rewarded Video Ad Loaded"));
+    // The run's summary is the one line a headless run prints.
+    EXPECT_TRUE(Has(Read("out.txt"), "frames 300, deaths "));
+
+    ASSERT_EQ(Run(args + " --verbose"), 0) << Read("err.txt");
+    EXPECT_TRUE(Has(Read("err.txt"), "Rewarded Video Ad Loaded"));
+}
