@@ -267,6 +267,17 @@ TEST(GameDataTest, AWaveDrawingAKindThePoolCannotMakeIsRefusedNamingTheWave) {
         EXPECT_NE(loaded.error.find("data/pool.json cannot make"), std::string::npos)
             << loaded.error;
     }
+    // A boss wave whose boss the pool does not stock is refused the same way.
+    {
+        DataFolder bossless;
+        bossless.Set("pool.json", "itemsToPool[23].numberOfObjects", Int(0));  // Oracle
+        const GameDataLoadResult loaded = GameData::Load(bossless.Reader());
+        ASSERT_FALSE(loaded.data);
+        EXPECT_NE(loaded.error.find("data/waves.json: field \"waves[19].bosses\": wave 20 "
+                                    "(\"Oracle\") brings \"Oracle\""),
+                  std::string::npos)
+            << loaded.error;
+    }
     // A kind the pool only templates (and grows on demand) is fine.
     DataFolder folder;
     folder.Set("pool.json", "itemsToPool[10].numberOfObjects", Int(0));
