@@ -6,6 +6,7 @@
 #include "platform/sdl/Raster.h"
 #include "platform/sdl/RenderSettings.h"
 #include "platform/sdl/Rgba.h"
+#include "platform/sdl/SceneDrawList.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -16,10 +17,6 @@
 
 namespace engine {
 
-class Scene;
-class SpriteRenderer;
-class ParticleSystem;
-class TrailRenderer;
 class Graphic;
 class Image;
 class Text;
@@ -74,12 +71,6 @@ public:
     void DrawOverlay(const std::vector<std::string>& lines);
 
 private:
-    struct Item {
-        int order;
-        int kind;  // 0 sprite, 1 trail, 2 particles
-        const void* component;
-    };
-
     int KindOf(std::string_view name);
     void DrawSpriteRenderer(const SpriteRenderer& s);
     void DrawTrail(const TrailRenderer& t);
@@ -99,7 +90,7 @@ private:
     SpriteCache m_Cache;
     TextRenderer m_Text;
     RenderStats m_Stats;
-    std::vector<Item> m_Items;
+    SceneDrawList m_DrawList;
     std::vector<Graphic*> m_Graphics;
     std::vector<Vector2> m_Ribbon;
     std::unordered_map<std::string, int> m_Kinds;

@@ -15,7 +15,8 @@ endif()
 set(DASHFALL_SHARED_ART
   platform/sdl/ArtCanvas.cpp platform/sdl/Backdrop.cpp platform/sdl/Letterbox.cpp
   platform/sdl/PixelBuffer.cpp platform/sdl/PremulImage.cpp platform/sdl/Raster.cpp
-  platform/sdl/ScanConverter.cpp platform/sdl/SpriteArt.cpp platform/sdl/SpriteCache.cpp)
+  platform/sdl/ScanConverter.cpp platform/sdl/SceneDrawList.cpp platform/sdl/SpriteArt.cpp
+  platform/sdl/SpriteCache.cpp)
 # The program's plain parts (the bot, scripted input, snapshots); not its desktop services.
 file(GLOB DASHFALL_SHARED_APP CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/lib/*.cpp)
 list(REMOVE_ITEM DASHFALL_SHARED_APP ${CMAKE_SOURCE_DIR}/app/lib/Application.cpp)

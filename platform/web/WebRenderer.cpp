@@ -277,42 +277,10 @@ void WebRenderer::Render(Scene* scene, const RenderSettings& settings) {
     m_Clip = {};
     DrawBackdrop(settings.backgroundIndex);
     if (scene) {
-        m_Items.clear();
-        for (const auto& obj : scene->Objects()) {
-            if (obj->IsDestroyed() || !obj->ActiveInHierarchy()) {
-                continue;
-            }
-            for (const auto& comp : obj->Components()) {
-                const Component* c = comp.get();
-                if (!c->IsEnabled()) {
-                    continue;
-                }
-                if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
-                    m_Items.push_back({s->sortingOrder, 0, s});
-                } else if (auto* t = dynamic_cast<const TrailRenderer*>(c)) {
-                    m_Items.push_back({t->sortingOrder, 1, t});
-                } else if (auto* p = dynamic_cast<const ParticleSystem*>(c)) {
-                    if (p->ParticleCount() > 0) {
-                        m_Items.push_back({p->sortingOrder, 2, p});
-                    }
-                }
-            }
-        }
-        std::stable_sort(m_Items.begin(), m_Items.end(),
-                         [](const Item& a, const Item& b) { return a.order < b.order; });
-        for (const Item& item : m_Items) {
-            switch (item.kind) {
-                case 0:
-                    DrawSpriteRenderer(*static_cast<const SpriteRenderer*>(item.component));
-                    break;
-                case 1:
-                    DrawTrail(*static_cast<const TrailRenderer*>(item.component));
-                    break;
-                default:
-                    DrawParticles(*static_cast<const ParticleSystem*>(item.component));
-                    break;
-            }
-        }
+        m_DrawList.Gather(*scene);
+        m_DrawList.Visit([this](const SpriteRenderer& s) { DrawSpriteRenderer(s); },
+                         [this](const TrailRenderer& t) { DrawTrail(t); },
+                         [this](const ParticleSystem& p) { DrawParticles(p); });
         DrawInterface(*scene);
     }
     DrawGuiItems();

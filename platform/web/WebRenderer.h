@@ -6,6 +6,7 @@
 #include "platform/sdl/PremulImage.h"
 #include "platform/sdl/RenderSettings.h"
 #include "platform/sdl/Rgba.h"
+#include "platform/sdl/SceneDrawList.h"
 #include "platform/sdl/SpriteCache.h"
 
 #include <cstdint>
@@ -16,10 +17,6 @@
 
 namespace engine {
 
-class Scene;
-class SpriteRenderer;
-class ParticleSystem;
-class TrailRenderer;
 class Graphic;
 class Image;
 class Text;
@@ -67,11 +64,6 @@ public:
     };
 
 private:
-    struct Item {
-        int order;
-        int kind;  // 0 sprite, 1 trail, 2 particles
-        const void* component;
-    };
     struct ClipRect {
         int x0 = -1, y0 = 0, x1 = 0, y1 = 0;
     };
@@ -113,7 +105,7 @@ private:
     std::unordered_map<std::string, int> m_Kinds;
     std::vector<Vertex> m_Vertices;
     std::vector<Batch> m_Batches;
-    std::vector<Item> m_Items;
+    SceneDrawList m_DrawList;
     std::vector<Graphic*> m_Graphics;
     ClipRect m_Clip;
     int m_NextTexture = 1;
