@@ -1,44 +1,17 @@
 // The free double-reward bonus played through the dashfall program, as a tester would.
+#include "tests/support/ProgramTest.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class BonusVIPEndToEndTest : public ::testing::Test {
+class BonusVIPEndToEndTest : public dashfall::testsupport::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("dashfall-bonus-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    BonusVIPEndToEndTest() : ProgramTest("dashfall-bonus-") {}
 
-    int Run(const std::string& args, const std::string& out = "out.txt") {
-        const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
-                                "' " + args + " > " + out + " 2> err.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name) << text;
-    }
     // Whether the dump lists an active object of that name.
     static bool ActiveObject(const std::string& dump, const std::string& name) {
         const std::regex re("\"active\":\\s*true,\\s*\"angle\"[^}]*\"name\":\\s*\"" + name +
@@ -50,8 +23,6 @@ protected:
         std::smatch m;
         return std::regex_search(dump, m, re) ? m[1].str() : std::string();
     }
-
-    fs::path dir;
 };
 
 TEST_F(BonusVIPEndToEndTest, ClaimOnceDoublesTheNextRunAndListsThreeReminders) {

@@ -1,14 +1,10 @@
 // A bot's career through the real program on a file store, and a checkpoint start by
 // scripted taps: what the menu buys is what the save and the next run report.
+#include "tests/support/ProgramTest.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,32 +12,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-class CareerEndToEndTest : public ::testing::Test {
+class CareerEndToEndTest : public dashfall::testsupport::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dashfall-career-" + std::to_string(getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    CareerEndToEndTest() : ProgramTest("dashfall-career-") {}
 
-    int Run(const std::string& args) {
-        const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
-                                "' " + args + " > out.txt 2> err.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     std::vector<json> JsonLines(const std::string& name) const {
         std::vector<json> lines;
         std::istringstream in(Read(name));
@@ -52,11 +28,6 @@ protected:
         }
         return lines;
     }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name) << text;
-    }
-
-    fs::path dir;
 };
 
 TEST_F(CareerEndToEndTest, TheBotsUpgradesReachTheSaveAndTheNextRunsStartEvents) {

@@ -1,4 +1,6 @@
 // The dashfall program run headless, as testers and CI use it.
+#include "tests/support/ProgramTest.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,37 +11,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public dashfall::testsupport::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dashfall-headless-" + std::to_string(getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    HeadlessRunTest() : ProgramTest("dashfall-headless-") {}
 
-    int Run(const std::string& args) {
-        const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
-                                "' " + args + " > out.txt 2> err.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     std::vector<std::string> Lines(const std::string& name) const {
         std::vector<std::string> lines;
         std::istringstream in(Read(name));
@@ -51,8 +32,6 @@ protected:
     static bool Has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }
-
-    fs::path dir;
 };
 
 }  // namespace

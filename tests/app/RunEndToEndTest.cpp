@@ -1,54 +1,23 @@
 // The run scene's mended faults seen through the dashfall program, as a player meets them.
+#include "tests/support/ProgramTest.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RunEndToEndTest : public ::testing::Test {
+class RunEndToEndTest : public dashfall::testsupport::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dashfall-run-e2e-" + std::to_string(getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    RunEndToEndTest() : ProgramTest("dashfall-run-e2e-") {}
 
-    int Run(const std::string& args) {
-        const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(DASHFALL_EXE) +
-                                "' " + args + " > out.txt 2> err.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name) << text;
-    }
     /// The snapshot of a run of that many frames.
     nlohmann::json Dump(const std::string& args, int frames) {
         EXPECT_EQ(Run(args + " --frames " + std::to_string(frames) + " --dump d.json"), 0)
             << Read("err.txt");
         return nlohmann::json::parse(Read("d.json"), nullptr, false);
     }
-
-    fs::path dir;
 };
 
 TEST_F(RunEndToEndTest, ASavedShieldTakesTheFirstHitOfARunStartedFromTheMenu) {
