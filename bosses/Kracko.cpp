@@ -1,7 +1,6 @@
 #include "bosses/Kracko.h"
 
 #include "bosses/BossLifeBar.h"
-#include "bosses/BossSound.h"
 #include "bosses/KrackoScriptable.h"
 #include "bosses/KrackoTentacle.h"
 #include "enemies/GenericObjectPooling.h"
@@ -14,24 +13,12 @@
 #include "platform/routine/Waits.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
-#include "run/CameraShake.h"
-#include "run/GameController.h"
-#include "run/Player.h"
 #include "run/SpawnController.h"
 
 namespace dashfall {
 namespace {
 
 constexpr const char* kTag = "Kracko";
-// The boss's death: a fifth of the speed for half a second of game time.
-constexpr float kDeathTimeScale = 0.2f;
-constexpr float kDeathSlowSeconds = 0.5f;
-
-void Shake() {
-    if (CameraShake::instance) {
-        CameraShake::instance->ShakeScreen();
-    }
-}
 
 }  // namespace
 
@@ -249,34 +236,12 @@ engine::Routine Kracko::ShootTowardsPlayer() {
 }
 
 void Kracko::TakeDamage(float damage) {
-    if (m_BossLifeBar) {
-        m_BossLifeBar->UpdateLifeBar();
-    }
-    Shake();
-    if (m_Animator) {
-        m_Animator->SetTrigger("GetHit");
-    }
-    PlaceHitEffect("Slash");
-    PlaceHitEffect("HitParticle");
-    m_Life -= damage;
-    if (m_Life > 0.0f || !gameObject().ActiveInHierarchy()) {
-        PlayBossClip(m_AudioSource, engine::ClipNames::kKrackoHit);
-        return;
-    }
-    PlayBossClip(m_AudioSource, engine::ClipNames::kKrackoDeath);
-    StartCoroutine(Die());
-    if (!IsBossMinion) {
-        ++SpawnController::EnemiesDefeated;
-    }
-    Dispose();
+    TakeBossDamage(m_BossLifeBar, damage, engine::ClipNames::kKrackoHit,
+                   engine::ClipNames::kKrackoDeath);
 }
 
 engine::Routine Kracko::Die() {
-    GenericObjectPooling* pool = GenericObjectPooling::instance;
-    engine::GameObject* effect = pool ? pool->GetPooledObject("BossDeath") : nullptr;
-    if (effect) {
-        effect->SetPosition(gameObject().Position());
-    }
+    engine::GameObject* effect = PlaceDeathEffect();
     // A dead boss attacks no more while time runs slow.
     StopCoroutine(firstPhaseRoutine);
     StopCoroutine(secondPhaseRoutine);
@@ -284,19 +249,9 @@ engine::Routine Kracko::Die() {
     m_SpikeSpinning = false;
     ShowSpikes(false);
     Root().SetPosition(kOffArena);
-    engine::Time::SetTimeScale(kDeathTimeScale);
-    if (Player::instance) {
-        Player::instance->SetCanMove(false);
-    }
+    BeginDeathSlowdown();
     co_await engine::WaitForSeconds(kDeathSlowSeconds);
-    // A machine that died meanwhile stays still.
-    if (Player::instance && !Player::IsDead) {
-        Player::instance->SetCanMove(true);
-    }
-    engine::Time::SetTimeScale(1.0f);
-    DeathFeedbackEvent.Raise();
-    Shake();
-    GameController::SetScore(m_EnemyValue);
+    EndDeathSlowdown();
     if (effect) {
         effect->SetActive(true);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/EnemyBase.h"
+#include "bosses/BossBase.h"
 #include "platform/math/Vector3.h"
 #include "platform/routine/Routine.h"
 
@@ -23,7 +23,7 @@ class KrackoTentacle;
 /// the living tentacles fire streams while the body spins. When the last tentacle falls
 /// the body opens and alternates spike charges and aimed eye volleys. Hunters come as
 /// minions throughout.
-class Kracko : public EnemyBase {
+class Kracko : public BossBase {
 public:
     BossLifeBar* m_BossLifeBar = nullptr;
     /// Switched on at the start of each glide.

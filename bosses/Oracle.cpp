@@ -1,11 +1,9 @@
 #include "bosses/Oracle.h"
 
 #include "bosses/BossLifeBar.h"
-#include "bosses/BossSound.h"
 #include "bosses/OracleScriptable.h"
 #include "enemies/BulletBase.h"
 #include "enemies/GenericObjectPooling.h"
-#include "platform/animation/Animator.h"
 #include "platform/audio/ClipNames.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
@@ -15,24 +13,12 @@
 #include "platform/routine/Waits.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
-#include "run/CameraShake.h"
-#include "run/GameController.h"
-#include "run/Player.h"
 #include "run/SpawnController.h"
 
 namespace dashfall {
 namespace {
 
 constexpr const char* kTag = "Oracle";
-constexpr float kDeathTimeScale = 0.2f;
-constexpr float kDeathSlowSeconds = 0.5f;
-
-void Shake() {
-    if (CameraShake::instance) {
-        CameraShake::instance->ShakeScreen();
-    }
-}
-
 GenericObjectPooling* Pool() {
     return GenericObjectPooling::instance;
 }
@@ -255,34 +241,12 @@ engine::Routine Oracle::SpawnEnemies() {
 }
 
 void Oracle::TakeDamage(float damage) {
-    if (m_BossLifeBar) {
-        m_BossLifeBar->UpdateLifeBar();
-    }
-    Shake();
-    if (m_Animator) {
-        m_Animator->SetTrigger("GetHit");
-    }
-    PlaceHitEffect("Slash");
-    PlaceHitEffect("HitParticle");
-    m_Life -= damage;
-    if (m_Life > 0.0f || !gameObject().ActiveInHierarchy()) {
-        PlayBossClip(m_AudioSource, engine::ClipNames::kOracleHit);
-        return;
-    }
-    PlayBossClip(m_AudioSource, engine::ClipNames::kOracleDeath);
-    StartCoroutine(Die());
-    if (!IsBossMinion) {
-        ++SpawnController::EnemiesDefeated;
-    }
-    Dispose();
+    TakeBossDamage(m_BossLifeBar, damage, engine::ClipNames::kOracleHit,
+                   engine::ClipNames::kOracleDeath);
 }
 
 engine::Routine Oracle::Die() {
-    GenericObjectPooling* pool = Pool();
-    engine::GameObject* effect = pool ? pool->GetPooledObject("BossDeath") : nullptr;
-    if (effect) {
-        effect->SetPosition(gameObject().Position());
-    }
+    engine::GameObject* effect = PlaceDeathEffect();
     // A dead boss attacks and calls no more while time runs slow.
     StopCoroutine(m_MovingRoutine);
     StopCoroutine(m_SpawnRoutine);
@@ -290,19 +254,9 @@ engine::Routine Oracle::Die() {
         m_LaserBeam->SetActive(false);
     }
     Root().SetPosition(kOffArena);
-    engine::Time::SetTimeScale(kDeathTimeScale);
-    if (Player::instance) {
-        Player::instance->SetCanMove(false);
-    }
+    BeginDeathSlowdown();
     co_await engine::WaitForSeconds(kDeathSlowSeconds);
-    // A machine that died meanwhile stays still.
-    if (Player::instance && !Player::IsDead) {
-        Player::instance->SetCanMove(true);
-    }
-    engine::Time::SetTimeScale(1.0f);
-    DeathFeedbackEvent.Raise();
-    Shake();
-    GameController::SetScore(m_EnemyValue);
+    EndDeathSlowdown();
     // Counted off once already at the killing hit: a second count would let the next wave
     // begin while a minion still lives.
     m_Life = m_InitialLife;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/EnemyBase.h"
+#include "bosses/BossBase.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/routine/Routine.h"
@@ -20,7 +20,7 @@ class BossLifeBar;
 /// of moving, telegraphs for a second and attacks: a rain of bullets or homing missiles
 /// in its first form, explosive orbs or a sweeping laser from half its life on. It keeps
 /// calling minions through the wave spawner.
-class Oracle : public EnemyBase {
+class Oracle : public BossBase {
 public:
     BossLifeBar* m_BossLifeBar = nullptr;
     /// Seconds of moving between two attacks.

@@ -33,7 +33,6 @@
 namespace dashfall {
 namespace {
 
-constexpr float kGetHitSeconds = 0.15f;
 constexpr float kFeedbackSeconds = 0.6f;
 // Bosses draw above ordinary enemies, their parts above their bodies.
 constexpr int kBossOrder = kEnemySortingOrder + 3;
@@ -44,17 +43,6 @@ engine::GameObject& Child(engine::GameObject& parent, const char* name, engine::
     child.SetLocalPosition(at);
     child.SetLocalRotation(engine::Quaternion::FromZ(degrees));
     return child;
-}
-
-/// The animator every boss part has: a resting loop and the flash of "GetHit".
-engine::Animator& AddHitAnimator(engine::GameObject& object) {
-    auto& animator = object.AddComponent<engine::Animator>();
-    animator.AddTrigger("GetHit");
-    animator.AddState("Idle", 1.0f, true);
-    animator.AddState("GetHit", kGetHitSeconds, false);
-    animator.AddTransition(engine::AnimatorTransition::FromAny("GetHit").WhenTrigger("GetHit"));
-    animator.AddTransition(engine::AnimatorTransition::From("GetHit", "Idle").AfterExitTime(1.0f));
-    return animator;
 }
 
 /// An effect object that plays once from each activation and then switches itself off.
@@ -81,6 +69,18 @@ T& AddBossPart(engine::GameObject& object, engine::GameObject& parent,
     base.m_BasicSettings = std::move(asset);
     part.m_AudioSource = &audio;
     return part;
+}
+
+/// A part drawn and hit on its own root: tag, look, round hit area and hit flash, then its
+/// behaviour.
+template <class T>
+T& AddRoundPart(engine::GameObject& root, const char* tag, const Look& look, int order,
+                float radius, std::shared_ptr<const EnemyScriptable> asset) {
+    root.tag = tag;
+    ApplyLook(root, look, order);
+    root.AddComponent<engine::CircleCollider2D>().radius = radius;
+    AddHitAnimator(root);
+    return AddBossPart<T>(root, root, std::move(asset));
 }
 
 engine::Prefab MakeKracko(const BossesData::KrackoData& data) {
@@ -168,11 +168,8 @@ engine::Prefab MakeOracle(const BossesData::OracleData& data) {
     auto asset = std::make_shared<const OracleScriptable>(data.asset);
     return engine::Prefab{
         "Oracle", false, [data, asset](engine::GameObject& root) {
-            root.tag = "Oracle";
-            ApplyLook(root, data.body, kBossOrder);
-            root.AddComponent<engine::CircleCollider2D>().radius = data.colliderRadius;
-            AddHitAnimator(root);
-            Oracle& oracle = AddBossPart<Oracle>(root, root, asset);
+            Oracle& oracle = AddRoundPart<Oracle>(root, "Oracle", data.body, kBossOrder,
+                                                  data.colliderRadius, asset);
             const engine::Color tint = ToColor(data.body.color);
 
             // The laser reaches out from the centre along the boss's up; the sweep turns it.
@@ -222,11 +219,8 @@ engine::Prefab MakeTwinEagle(const BossesData::TwinEagleData& data,
     auto asset = std::make_shared<const TwinEagleScriptable>(data.asset);
     return engine::Prefab{
         "TwinEagle", false, [data, barrierData, asset](engine::GameObject& root) {
-            root.tag = "TwinEagle";
-            ApplyLook(root, data.body, kBossOrder);
-            root.AddComponent<engine::CircleCollider2D>().radius = data.colliderRadius;
-            AddHitAnimator(root);
-            TwinEagle& eagle = AddBossPart<TwinEagle>(root, root, asset);
+            TwinEagle& eagle = AddRoundPart<TwinEagle>(root, "TwinEagle", data.body, kBossOrder,
+                                                       data.colliderRadius, asset);
             // Template values: the first activation's routines start before the set-up.
             eagle.m_MoveSpeed = data.asset.moveSpeed;
             eagle.m_TimeBeginMove = data.asset.idleTime;
@@ -268,11 +262,8 @@ engine::Prefab MakeDrone(const BossesData::DroneData& data, const DroneScriptabl
     auto asset = std::make_shared<const DroneScriptable>(tuning);
     return engine::Prefab{
         "Drone", false, [data, asset](engine::GameObject& root) {
-            root.tag = "Drone";
-            ApplyLook(root, data.look, kEnemySortingOrder);
-            root.AddComponent<engine::CircleCollider2D>().radius = data.colliderRadius;
-            AddHitAnimator(root);
-            TwinEagleDrone& drone = AddBossPart<TwinEagleDrone>(root, root, asset);
+            TwinEagleDrone& drone = AddRoundPart<TwinEagleDrone>(
+                root, "Drone", data.look, kEnemySortingOrder, data.colliderRadius, asset);
             drone.m_AngularSpeed = asset->aimAccuracy;
             drone.m_FireRate = asset->fireRate;
             // The drone turns away from the player; its muzzle faces back, at the player.

@@ -54,17 +54,6 @@ engine::CircleCollider2D& AddCircle(engine::GameObject& object, float radius) {
     return collider;
 }
 
-/// The enemy's animator: a resting loop and the short flash of "GetHit".
-engine::Animator& AddHitAnimator(engine::GameObject& object) {
-    auto& animator = object.AddComponent<engine::Animator>();
-    animator.AddTrigger("GetHit");
-    animator.AddState("Idle", 1.0f, true);
-    animator.AddState("GetHit", kGetHitSeconds, false);
-    animator.AddTransition(engine::AnimatorTransition::FromAny("GetHit").WhenTrigger("GetHit"));
-    animator.AddTransition(engine::AnimatorTransition::From("GetHit", "Idle").AfterExitTime(1.0f));
-    return animator;
-}
-
 /// A particle effect that plays from every activation, its rates left to its owner.
 engine::ParticleSystem& AddParticles(engine::GameObject& object, engine::Color color, float size,
                                      int sortingOrder) {
@@ -264,6 +253,16 @@ engine::Prefab AerolitoPrefab(const HazardsData::AerolitoData& data) {
 }
 
 }  // namespace
+
+engine::Animator& AddHitAnimator(engine::GameObject& object) {
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.AddTrigger("GetHit");
+    animator.AddState("Idle", 1.0f, true);
+    animator.AddState("GetHit", kGetHitSeconds, false);
+    animator.AddTransition(engine::AnimatorTransition::FromAny("GetHit").WhenTrigger("GetHit"));
+    animator.AddTransition(engine::AnimatorTransition::From("GetHit", "Idle").AfterExitTime(1.0f));
+    return animator;
+}
 
 void AddHazardPrefabs(PrefabLibrary& library, const HazardsData& data) {
     library.Add("BombBat", BombBatPrefab(data.bombBat));

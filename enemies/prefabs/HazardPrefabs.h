@@ -5,6 +5,7 @@
 #include "enemies/HazardsData.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -33,6 +34,9 @@ PropsSpawn& BuildPropsSpawn(engine::Scene& scene, const HazardsData::PropsSpawnD
 /// InitialLife before the barrier's first frame reads it.
 Barrier& AddBarrier(engine::GameObject& parent, engine::GameObject* master,
                     const HazardsData::BarrierData& data);
+
+/// The animator of an enemy or boss part: a resting loop and the short flash of "GetHit".
+engine::Animator& AddHitAnimator(engine::GameObject& object);
 
 /// Sorting orders: rocks behind everything, enemies below the player, the sign on top.
 inline constexpr int kRockSortingOrder = 2;
