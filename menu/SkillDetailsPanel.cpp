@@ -41,12 +41,16 @@ std::pair<const Tier*, const Tier*> Tiers(const std::vector<Tier>& tiers, std::i
 
 }  // namespace
 
-void SkillDetailsPanel::Open() {
+void SkillDetailsPanel::Open(const char* skillName) {
     if (m_Audio && !AudioController::IsSoundMute()) {
         m_Audio->SetClip(m_OpenSound);
         m_Audio->Play();
     }
     gameObject().SetActive(true);
+    CleanInfo();
+    if (m_SkillName) {
+        m_SkillName->text = skillName;
+    }
 }
 
 void SkillDetailsPanel::CleanInfo() {
@@ -79,6 +83,10 @@ void SkillDetailsPanel::Row(engine::Text* current, const std::string& currentTex
     }
 }
 
+engine::Color SkillDetailsPanel::NextColor(bool on, float nowValue, float nextValue) const {
+    return !on || nextValue > nowValue ? m_Green : engine::Color::White();
+}
+
 void SkillDetailsPanel::ClosePanel() {
     MainMenu* menu = MainMenu::instance;
     if (menu && menu->Audio() && !AudioController::IsSoundMute()) {
@@ -90,11 +98,7 @@ void SkillDetailsPanel::ClosePanel() {
 }
 
 void SkillDetailsPanel::DamageInfo() {
-    Open();
-    CleanInfo();
-    if (m_SkillName) {
-        m_SkillName->text = "Extra Damage";
-    }
+    Open("Extra Damage");
     if (!m_ExtraDamage) {
         return;
     }
@@ -114,11 +118,7 @@ void SkillDetailsPanel::DamageInfo() {
 }
 
 void SkillDetailsPanel::ExtraLifeInfo() {
-    Open();
-    CleanInfo();
-    if (m_SkillName) {
-        m_SkillName->text = "Extra Life";
-    }
+    Open("Extra Life");
     const std::int32_t lives = SaveKeys::PlayerLife.Get();
     Row(m_Text_CurrentLevel_DamageInfo,
         "Life " + (lives > 0 ? "+" + std::to_string(lives) : std::string("+0")),
@@ -128,11 +128,7 @@ void SkillDetailsPanel::ExtraLifeInfo() {
 }
 
 void SkillDetailsPanel::SparkInfo() {
-    Open();
-    CleanInfo();
-    if (m_SkillName) {
-        m_SkillName->text = "Spark";
-    }
+    Open("Spark");
     if (!m_Spark) {
         return;
     }
@@ -143,31 +139,25 @@ void SkillDetailsPanel::SparkInfo() {
     }
     const SparkTier& next = on ? *after : *now;
     const std::string locked(m_TextWhenLocked);
-    auto colour = [&](float nowValue, float nextValue) {
-        return !on || nextValue > nowValue ? m_Green : engine::Color::White();
-    };
     Row(m_Text_CurrentLevel_DamageInfo, "Damage " + (on ? Number(now->damage) : locked),
-        m_Text_NextLevel_DamageInfo, Number(next.damage), colour(now->damage, after->damage));
+        m_Text_NextLevel_DamageInfo, Number(next.damage),
+        NextColor(on, now->damage, after->damage));
     Row(m_Text_CurrentLevel_ChanceToSpawnInfo,
         "Chance " + (on ? Number(now->chanceToSpawn * 100.0f) + "%" : locked),
         m_Text_NextLevel_ChanceToSpawnInfo, Number(next.chanceToSpawn * 100.0f) + "%",
-        colour(now->chanceToSpawn, after->chanceToSpawn));
+        NextColor(on, now->chanceToSpawn, after->chanceToSpawn));
     Row(m_Text_CurrentLevel_DurationInfo,
         "Duration " + (on ? Number(now->lifeTime) + " sec" : locked), m_Text_NextLevel_DurationInfo,
-        Number(next.lifeTime) + " sec", colour(now->lifeTime, after->lifeTime));
+        Number(next.lifeTime) + " sec", NextColor(on, now->lifeTime, after->lifeTime));
     Row(m_Text_CurrentLevel_FireRateInfo,
         "Fire rate " + (on ? Number(now->fireRate) + " sec" : locked),
         m_Text_NextLevel_FireRateInfo, Number(next.fireRate) + " sec",
-        colour(now->fireRate, after->fireRate));
+        NextColor(on, now->fireRate, after->fireRate));
     ShowArrows(4);
 }
 
 void SkillDetailsPanel::CyberExplosion() {
-    Open();
-    CleanInfo();
-    if (m_SkillName) {
-        m_SkillName->text = "Cyber Explosion";
-    }
+    Open("Cyber Explosion");
     if (!m_CyberExplosion) {
         return;
     }
@@ -179,24 +169,18 @@ void SkillDetailsPanel::CyberExplosion() {
     }
     const CyberExplosionTier& next = on ? *after : *now;
     const std::string locked(m_TextWhenLocked);
-    auto colour = [&](float nowValue, float nextValue) {
-        return !on || nextValue > nowValue ? m_Green : engine::Color::White();
-    };
     Row(m_Text_CurrentLevel_DamageInfo, "Damage " + (on ? Number(now->damage) : locked),
-        m_Text_NextLevel_DamageInfo, Number(next.damage), colour(now->damage, after->damage));
+        m_Text_NextLevel_DamageInfo, Number(next.damage),
+        NextColor(on, now->damage, after->damage));
     Row(m_Text_CurrentLevel_ChanceToSpawnInfo,
         "Chance " + (on ? Number(now->chance * 100.0f) + "%" : locked),
         m_Text_NextLevel_ChanceToSpawnInfo, Number(next.chance * 100.0f) + "%",
-        colour(now->chance, after->chance));
+        NextColor(on, now->chance, after->chance));
     ShowArrows(2);
 }
 
 void SkillDetailsPanel::HyperStrike() {
-    Open();
-    CleanInfo();
-    if (m_SkillName) {
-        m_SkillName->text = "Extra Charge";
-    }
+    Open("Extra Charge");
     if (!m_ChargeAttack) {
         return;
     }
@@ -205,15 +189,12 @@ void SkillDetailsPanel::HyperStrike() {
     if (!now) {
         return;
     }
-    auto colour = [&](float nowValue, float nextValue) {
-        return nextValue > nowValue ? m_Green : engine::Color::White();
-    };
     Row(m_Text_CurrentLevel_DamageInfo, "Damage " + Number(now->maxDamageCapacity),
         m_Text_NextLevel_DamageInfo, Number(after->maxDamageCapacity),
-        colour(now->maxDamageCapacity, after->maxDamageCapacity));
+        NextColor(true, now->maxDamageCapacity, after->maxDamageCapacity));
     Row(m_Text_CurrentLevel_DurationInfo, "Activation " + Number(now->timeToActivate) + " sec",
         m_Text_NextLevel_DurationInfo, Number(after->timeToActivate) + " sec",
-        colour(now->timeToActivate, after->timeToActivate));
+        NextColor(true, now->timeToActivate, after->timeToActivate));
     ShowArrows(2);
 }
 

@@ -60,12 +60,15 @@ public:
     void ClosePanel();
 
 private:
-    void Open();
+    /// Shows the panel with its sound, cleared, under the skill's name.
+    void Open(const char* skillName);
     void CleanInfo();
     void ShowArrows(std::size_t n);
     /// Shows a row: its current text and its next text in green or white.
     static void Row(engine::Text* current, const std::string& currentText, engine::Text* next,
                     const std::string& nextText, engine::Color nextColor);
+    /// Green where the next value improves on the current one, or the skill is still off.
+    engine::Color NextColor(bool on, float nowValue, float nextValue) const;
 };
 
 }  // namespace dashfall
