@@ -12,21 +12,13 @@
 #include "run/SpawnController.h"
 
 namespace dashfall {
-namespace {
-
-void Shake() {
+void BossBase::Shake() {
     if (CameraShake::instance) {
         CameraShake::instance->ShakeScreen();
     }
 }
 
-}  // namespace
-
-void BossBase::TakeBossDamage(BossLifeBar* bar, float damage, std::string_view hitClip,
-                              std::string_view deathClip) {
-    if (bar) {
-        bar->UpdateLifeBar();
-    }
+void BossBase::HitFeedback(float damage) {
     Shake();
     if (m_Animator) {
         m_Animator->SetTrigger("GetHit");
@@ -34,6 +26,14 @@ void BossBase::TakeBossDamage(BossLifeBar* bar, float damage, std::string_view h
     PlaceHitEffect("Slash");
     PlaceHitEffect("HitParticle");
     m_Life -= damage;
+}
+
+void BossBase::TakeBossDamage(BossLifeBar* bar, float damage, std::string_view hitClip,
+                              std::string_view deathClip) {
+    if (bar) {
+        bar->UpdateLifeBar();
+    }
+    HitFeedback(damage);
     if (m_Life > 0.0f || !gameObject().ActiveInHierarchy()) {
         PlayBossClip(m_AudioSource, hitClip);
         return;

@@ -12,8 +12,9 @@ namespace dashfall {
 
 class BossLifeBar;
 
-/// What the bodies of Kracko and the Oracle do alike: the hit of the body, and the steps of a
-/// death that slows time for a moment before the payout.
+/// What the boss parts do alike: the feedback of a hit and, for the bodies of Kracko and the
+/// Oracle, the hit of the body and the steps of a death that slows time for a moment before
+/// the payout.
 class BossBase : public EnemyBase {
 public:
     /// The death: a fifth of the speed for half a second of game time.
@@ -21,6 +22,9 @@ public:
     static constexpr float kDeathSlowSeconds = 0.5f;
 
 protected:
+    static void Shake();
+    /// Shake, hit animation and effects, and the damage taken off the life.
+    void HitFeedback(float damage);
     /// One hit of the body: bar, shake, hit animation and effects, then the hit sound, or the
     /// death sound and the death with its count and payout.
     void TakeBossDamage(BossLifeBar* bar, float damage, std::string_view hitClip,

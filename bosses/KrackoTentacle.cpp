@@ -9,21 +9,10 @@
 #include "platform/audio/ClipNames.h"
 #include "platform/routine/Waits.h"
 #include "platform/scene/GameObject.h"
-#include "run/CameraShake.h"
 #include "run/GameController.h"
 #include "screens/UIController.h"
 
 namespace dashfall {
-namespace {
-
-void Shake() {
-    if (CameraShake::instance) {
-        CameraShake::instance->ShakeScreen();
-    }
-}
-
-}  // namespace
-
 void KrackoTentacle::CustomStart() {
     if (const auto* asset = dynamic_cast<const KrackoTentacleScriptable*>(m_BasicSettings.get())) {
         m_FireLoops = asset->fireLoop;
@@ -54,13 +43,7 @@ engine::Routine KrackoTentacle::Shoot() {
 }
 
 void KrackoTentacle::TakeDamage(float damage) {
-    Shake();
-    if (m_Animator) {
-        m_Animator->SetTrigger("GetHit");
-    }
-    PlaceHitEffect("Slash");
-    PlaceHitEffect("HitParticle");
-    m_Life -= damage;
+    HitFeedback(damage);
     PlayBossClip(m_AudioSource, engine::ClipNames::kKrackoHit);
     if (m_KrackoCenter) {
         // The full hit counts against the boss, whatever the tentacle had left.

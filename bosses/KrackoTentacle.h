@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/EnemyBase.h"
+#include "bosses/BossBase.h"
 #include "platform/routine/Routine.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ class Kracko;
 
 /// One of Kracko's four tentacles: an enemy of its own whose damage also counts against
 /// the boss's total life. Its streams of fire run on the boss and spin the body.
-class KrackoTentacle : public EnemyBase {
+class KrackoTentacle : public BossBase {
 public:
     Kracko* m_KrackoCenter = nullptr;
     /// Its bullets leave from here in its facing.
