@@ -108,7 +108,7 @@ TEST_F(CareerEndToEndTest, TheDumpShowsTheShopAsItWasDrawn) {
         ui[e["name"].get<std::string>()] = e;
     }
     ASSERT_TRUE(ui.count("PriceText:Damage"));
-    EXPECT_EQ(ui["PriceText:Damage"]["text"], "80");
+    EXPECT_EQ(ui["PriceText:Damage"]["text"], "160");
     EXPECT_EQ(ui["LevelText:Damage"]["text"], "Level.0");
     // Too little Data: the price in its disabled colour; half a second into the hold.
     EXPECT_NE(ui["PriceText:Damage"]["color"], ui["DataCurrencyText"]["color"]);

@@ -72,10 +72,12 @@ TEST_F(UpgradeShopTest, APageClosedWithinTheSecondAfterAnUnlockShowsNoPanelWhenR
 }
 
 TEST_F(UpgradeShopTest, AnUnlockWithTooLittleDataFailsAndResetsTheSlider) {
+    auto edited = std::make_shared<UpgradesData>(*data.upgrades);
+    edited->extraDamage.price[0] = 80;
+    data.upgrades = edited;
     GiveData(10);
     OpenShopAt("Damage");
     // 80 Data in steps of 80 / 50 = 1: full after 80 frames.
-    ASSERT_EQ(data.upgrades->extraDamage.price[0], 80);
     Hold("UnlockButton:Damage", 79, false);
     EXPECT_FLOAT_EQ(ObjectNamed("UnlockSlider:Damage")->GetComponent<engine::Slider>()->Value(),
                     79.0f);
