@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "run/Bosses.h"
 #include "run/WaveData.h"
+#include "run/prefabs/HudPalette.h"
 #include "run/prefabs/UiKit.h"
 
 #include <algorithm>
@@ -23,13 +24,13 @@ using engine::AnchorPreset;
 using engine::Color;
 using engine::Vector2;
 
-constexpr Color kStripBack{0.1f, 0.15f, 0.25f, 0.85f};
-constexpr Color kStripFill{0.3f, 0.85f, 1.0f, 1.0f};
+constexpr Color kStripBack = hud::kBarBack;
+constexpr Color kStripFill = hud::kProgress;
 constexpr Color kMarkTint{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kBarBack{0.08f, 0.05f, 0.1f, 0.85f};
 constexpr Color kBarFill{1.0f, 0.25f, 0.3f, 1.0f};
 constexpr Color kBarFeedback{1.0f, 0.9f, 0.9f, 0.9f};
-constexpr Color kBarName{1.0f, 0.85f, 0.25f, 1.0f};
+constexpr Color kBarName = hud::kGold;
 // A boss not yet beaten is a plain plate; a beaten one shows its face.
 constexpr const char* kLockedSprite = "BossMarkLocked";
 // Under the machine's life bar, clear of the rank display on the right.

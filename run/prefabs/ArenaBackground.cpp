@@ -9,6 +9,7 @@
 #include "run/AnimationEvents.h"
 #include "run/BackgroundChanger.h"
 #include "run/SpawnController.h"
+#include "run/prefabs/HudPalette.h"
 #include "run/prefabs/StateFade.h"
 #include "run/prefabs/UiKit.h"
 
@@ -31,7 +32,7 @@ constexpr float kFadeInSeconds = 2.0f;
 constexpr float kFadeOutSeconds = 1.0f;
 constexpr float kWarpSeconds = 1.5f;
 constexpr Color kFadeColour{0.0f, 0.0f, 0.02f, 1.0f};
-constexpr Color kWarpColour{0.55f, 0.9f, 1.0f, 1.0f};
+constexpr Color kWarpColour = hud::kSky;
 
 engine::GameObject& BuildWarp(engine::Scene& scene) {
     engine::GameObject& warp = scene.CreateObject("SpaceWarp");

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/AnimationEvents.h"
+#include "run/prefabs/HudPalette.h"
 #include "run/prefabs/ParameterTint.h"
 #include "run/prefabs/StateFade.h"
 #include "run/prefabs/UiKit.h"
@@ -21,10 +22,10 @@ using engine::AnimatorTransition;
 using engine::Color;
 using engine::TextAnchor;
 
-constexpr Color kCaption{0.75f, 0.97f, 1.0f, 1.0f};
-constexpr Color kBarBack{0.1f, 0.15f, 0.25f, 0.85f};
-constexpr Color kBarFill{1.0f, 0.35f, 0.75f, 1.0f};
-constexpr Color kEmblemPlain{0.55f, 0.9f, 1.0f, 1.0f};
+constexpr Color kCaption = hud::kCaption;
+constexpr Color kBarBack = hud::kBarBack;
+constexpr Color kBarFill = hud::kPink;
+constexpr Color kEmblemPlain = hud::kSky;
 constexpr Color kEmblemHot{1.0f, 0.45f, 0.2f, 1.0f};
 // The rank-up message warms up rank by rank ("ComboRank" is the new rank - 1).
 const std::vector<Color> kMessageByRank = {

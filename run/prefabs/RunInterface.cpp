@@ -17,6 +17,7 @@
 #include "run/BonusTier.h"
 #include "run/Player.h"
 #include "run/WaveData.h"
+#include "run/prefabs/HudPalette.h"
 #include "run/prefabs/PlayerPrefab.h"
 #include "run/prefabs/RankDisplay.h"
 #include "run/prefabs/StateFade.h"
@@ -39,16 +40,16 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::Vector2;
 
-constexpr Color kHudText{0.75f, 0.97f, 1.0f, 1.0f};
-constexpr Color kHudAccent{1.0f, 0.85f, 0.25f, 1.0f};
-constexpr Color kComboText{1.0f, 0.35f, 0.75f, 1.0f};
+constexpr Color kHudText = hud::kCaption;
+constexpr Color kHudAccent = hud::kGold;
+constexpr Color kComboText = hud::kPink;
 constexpr Color kPanelDim{0.02f, 0.03f, 0.08f, 0.8f};
 constexpr Color kFinalBackground{0.02f, 0.02f, 0.06f, 0.92f};
-constexpr Color kLifeBarBack{0.1f, 0.15f, 0.25f, 0.85f};
-constexpr Color kLifeBarFill{0.25f, 1.0f, 0.55f, 1.0f};
+constexpr Color kLifeBarBack = hud::kBarBack;
+constexpr Color kLifeBarFill = hud::kGreen;
 constexpr Color kHitFlash{1.0f, 0.1f, 0.15f, 1.0f};
-constexpr Color kProgressFill{0.3f, 0.85f, 1.0f, 1.0f};
-constexpr Color kMarkTint{0.55f, 0.9f, 1.0f, 1.0f};
+constexpr Color kProgressFill = hud::kProgress;
+constexpr Color kMarkTint = hud::kSky;
 constexpr float kProgressBarWidth = 900.0f;
 // A locked checkpoint is a plain plate; an open one the bright ring.
 constexpr const char* kMarkLockedSprite = "generic";

@@ -12,6 +12,7 @@
 #include "run/AnimationEvents.h"
 #include "run/MovementBoxCheck.h"
 #include "run/Tutorial.h"
+#include "run/prefabs/HudPalette.h"
 #include "run/prefabs/KeepInsideScreen.h"
 #include "run/prefabs/Pulse.h"
 #include "run/prefabs/ScreenHint.h"
@@ -30,9 +31,9 @@ using engine::AnimationEvent;
 using engine::Color;
 using engine::Vector2;
 
-constexpr Color kPointerTint{1.0f, 0.85f, 0.25f, 1.0f};
-constexpr Color kCaption{0.75f, 0.97f, 1.0f, 1.0f};
-constexpr Color kSuccess{0.25f, 1.0f, 0.55f, 1.0f};
+constexpr Color kPointerTint = hud::kGold;
+constexpr Color kCaption = hud::kCaption;
+constexpr Color kSuccess = hud::kGreen;
 
 // Above the run interface, below the transition cover.
 constexpr int kSortingOrder = 20;

@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "run/prefabs/HudPalette.h"
 #include "run/prefabs/UiKit.h"
 #include "screens/DoubleRewardFeedback.h"
 #include "screens/ShieldButton.h"
@@ -21,7 +22,7 @@ using engine::Color;
 
 constexpr Color kShieldTint{0.45f, 0.9f, 1.0f, 1.0f};
 constexpr Color kShieldOn{0.3f, 1.0f, 0.55f, 1.0f};
-constexpr Color kCaption{0.75f, 0.97f, 1.0f, 1.0f};
+constexpr Color kCaption = hud::kCaption;
 constexpr Color kBadgeText{1.0f, 1.0f, 1.0f, 1.0f};
 // Locked: a plain plate; lit: the bright ring in the same gold.
 constexpr Color kBadgeTint{1.0f, 0.8f, 0.2f, 0.9f};
