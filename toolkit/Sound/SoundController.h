@@ -188,13 +188,8 @@ public:
         if (!self) {
             return;
         }
-        const auto clip = self->m_Musics.find(music);
-        if (clip == self->m_Musics.end()) {
-            DebugLog::LogError(Fill("Music {0} don't exist in dictionary", EnumName(music)));
-            return;
-        }
-        if (self->m_EffectCoroutines.count(channel) != 0) {
-            DebugLog::LogError("Another effect is running. Please wait until finished.");
+        const auto* clip = MusicClipOrLog(*self, music);
+        if (!clip || EffectRunningOrLog(channel)) {
             return;
         }
         MusicInfo* info = FindMusic(channel);
@@ -206,24 +201,14 @@ public:
             self->MusicAudioSources[channel] = std::move(made);
         }
         info->AudioSource->Stop();
-        info->AudioSource->SetClip(clip->second);
+        info->AudioSource->SetClip(*clip);
         info->AudioSource->Play();
     }
 
     static void FadeOutMusic(int channel, float duration) {
         Self* self = Self::Instance();
-        MusicInfo* info = FindMusic(channel);
+        MusicInfo* info = self ? PlayingMusicOrLog(channel, "fade out") : MusicOrLog(channel);
         if (!self || !info) {
-            DebugLog::LogError(Fill("Channel {0} don't exist.", std::to_string(channel)));
-            return;
-        }
-        if (!info->IsPlaying()) {
-            DebugLog::LogError(Fill("No music is playing on channel {0}. Can't fade out.",
-                                    std::to_string(channel)));
-            return;
-        }
-        if (self->m_EffectCoroutines.count(channel) != 0) {
-            DebugLog::LogError("Another effect is running. Please wait until finished.");
             return;
         }
         self->BeginEffect(channel, self->DoFadeOut(channel, info->AudioSource, duration));
@@ -234,23 +219,9 @@ public:
         if (!self) {
             return;
         }
-        const auto clip = self->m_Musics.find(music);
-        if (clip == self->m_Musics.end()) {
-            DebugLog::LogError(Fill("Music {0} don't exist in dictionary", EnumName(music)));
-            return;
-        }
-        MusicInfo* info = FindMusic(channel);
+        const auto* clip = MusicClipOrLog(*self, music);
+        MusicInfo* info = clip ? PlayingMusicOrLog(channel, "cross fade") : nullptr;
         if (!info) {
-            DebugLog::LogError(Fill("Channel {0} don't exist.", std::to_string(channel)));
-            return;
-        }
-        if (!info->IsPlaying()) {
-            DebugLog::LogError(Fill("No music is playing on channel {0}. Can't cross fade.",
-                                    std::to_string(channel)));
-            return;
-        }
-        if (self->m_EffectCoroutines.count(channel) != 0) {
-            DebugLog::LogError("Another effect is running. Please wait until finished.");
             return;
         }
         engine::AudioSource* old = info->AudioSource;
@@ -258,7 +229,7 @@ public:
         // The new source is under the channel's and the global mute from its first sample.
         next->SetMute(old->Mute());
         next->SetVolume(0.0f);
-        next->SetClip(clip->second);
+        next->SetClip(*clip);
         next->Play();
         self->BeginEffect(channel, self->DoMusicCrossFade(channel, old, next, duration));
     }
@@ -388,11 +359,7 @@ public:
     }
 
     static void StopSound(int channel) {
-        if (auto* list = SoundsOrLog(channel)) {
-            for (const auto& info : *list) {
-                info->Stop();
-            }
-        }
+        ForEachSoundOrLog(channel, [&](SoundInfo* info) { info->Stop(); });
     }
     static void StopAllSounds() {
         if (Self* self = Self::Instance()) {
@@ -404,51 +371,23 @@ public:
         }
     }
     static void SetSoundVolume(int channel, float volume) {
-        if (auto* list = SoundsOrLog(channel)) {
-            for (const auto& info : *list) {
-                info->SetVolume(volume);
-            }
-        }
+        ForEachSoundOrLog(channel, [&](SoundInfo* info) { info->SetVolume(volume); });
     }
     static void ToggleSoundMute(int channel) {
-        if (auto* list = SoundsOrLog(channel)) {
-            for (const auto& info : *list) {
-                info->ToggleMute();
-            }
-        }
+        ForEachSoundOrLog(channel, [&](SoundInfo* info) { info->ToggleMute(); });
     }
     static void SetSoundMute(int channel, bool mute) {
-        if (auto* list = SoundsOrLog(channel)) {
-            for (const auto& info : *list) {
-                info->SetMute(mute);
-            }
-        }
+        ForEachSoundOrLog(channel, [&](SoundInfo* info) { info->SetMute(mute); });
     }
 
     // Clip matching for the records.
     static std::optional<TMusic> MusicOfClip(const ClipPtr& clip) {
         Self* self = Self::Instance();
-        if (!self || !clip) {
-            return std::nullopt;
-        }
-        for (const auto& [music, name] : self->m_Musics) {
-            if (clip->Name() == name) {
-                return music;
-            }
-        }
-        return std::nullopt;
+        return self ? KeyOfClip(self->m_Musics, clip) : std::nullopt;
     }
     static std::optional<TSound> SoundOfClip(const ClipPtr& clip) {
         Self* self = Self::Instance();
-        if (!self || !clip) {
-            return std::nullopt;
-        }
-        for (const auto& [sound, name] : self->m_SoundFXs) {
-            if (clip->Name() == name) {
-                return sound;
-            }
-        }
-        return std::nullopt;
+        return self ? KeyOfClip(self->m_SoundFXs, clip) : std::nullopt;
     }
 
     /// A music channel's record, or null.
@@ -481,16 +420,61 @@ private:
         }
         return info;
     }
-    static std::vector<std::unique_ptr<SoundInfo>>* SoundsOrLog(int channel) {
+    template <class Fn>
+    static void ForEachSoundOrLog(int channel, Fn&& fn) {
         Self* self = Self::Instance();
         if (self) {
             const auto it = self->SoundAudioSources.find(channel);
             if (it != self->SoundAudioSources.end()) {
-                return &it->second;
+                for (const auto& info : it->second) {
+                    fn(info.get());
+                }
+                return;
             }
         }
         DebugLog::LogError(Fill("Channel {0} don't exist.", std::to_string(channel)));
-        return nullptr;
+    }
+    static const typename TMusicDict::mapped_type* MusicClipOrLog(Self& self, TMusic music) {
+        const auto clip = self.m_Musics.find(music);
+        if (clip == self.m_Musics.end()) {
+            DebugLog::LogError(Fill("Music {0} don't exist in dictionary", EnumName(music)));
+            return nullptr;
+        }
+        return &clip->second;
+    }
+    // One fade or cross-fade per channel at a time.
+    static bool EffectRunningOrLog(int channel) {
+        if (!HasEffect(channel)) {
+            return false;
+        }
+        DebugLog::LogError("Another effect is running. Please wait until finished.");
+        return true;
+    }
+    /// The channel's music when an effect (what, for the error line) may begin on it.
+    static MusicInfo* PlayingMusicOrLog(int channel, const char* what) {
+        MusicInfo* info = MusicOrLog(channel);
+        if (!info) {
+            return nullptr;
+        }
+        if (!info->IsPlaying()) {
+            DebugLog::LogError(
+                Fill("No music is playing on channel {0}. Can't ", std::to_string(channel)) + what +
+                ".");
+            return nullptr;
+        }
+        return EffectRunningOrLog(channel) ? nullptr : info;
+    }
+    template <class Dict>
+    static auto KeyOfClip(const Dict& dict, const ClipPtr& clip)
+        -> std::optional<typename Dict::key_type> {
+        if (clip) {
+            for (const auto& [key, name] : dict) {
+                if (clip->Name() == name) {
+                    return key;
+                }
+            }
+        }
+        return std::nullopt;
     }
 
     engine::GameObject& ChannelObject(const char* kind, int channel) {
