@@ -32,20 +32,6 @@ void Collider2D::OnDisable() {
     }
 }
 
-Pose2D Collider2D::CurrentPose() const {
-    const GameObject& go = gameObject();
-    // Root objects (most colliders) read their local transform directly.
-    const bool root = go.Parent() == nullptr;
-    Pose2D pose;
-    pose.position = (root ? go.LocalPosition() : go.Position()).xy();
-    // The image of the x axis under the (unit) rotation, without a full rotate.
-    const Quaternion q = root ? go.LocalRotation() : go.Rotation();
-    pose.cos = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-    pose.sin = 2.0f * (q.x * q.y + q.z * q.w);
-    pose.scale = (root ? go.LocalScale() : go.LossyScale()).xy();
-    return pose;
-}
-
 void Collider2D::ComputeWorldShape(WorldShape& out) const {
     BuildShape(CurrentPose(), out);
 }

@@ -3,6 +3,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/physics/WorldShape.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 #include <cstdint>
 
@@ -47,7 +48,19 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    Pose2D CurrentPose() const;
+    Pose2D CurrentPose() const {
+        const GameObject& go = gameObject();
+        // Root objects (most colliders) read their local transform directly.
+        const bool root = go.Parent() == nullptr;
+        Pose2D pose;
+        pose.position = (root ? go.LocalPosition() : go.Position()).xy();
+        // The image of the x axis under the (unit) rotation, without a full rotate.
+        const Quaternion q = root ? go.LocalRotation() : go.Rotation();
+        pose.cos = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+        pose.sin = 2.0f * (q.x * q.y + q.z * q.w);
+        pose.scale = (root ? go.LocalScale() : go.LossyScale()).xy();
+        return pose;
+    }
 
     PhysicsWorld* m_World = nullptr;
     int m_Proxy = -1;  // index in the world's proxies
@@ -58,6 +71,9 @@ private:
     std::uint8_t m_Current = 0;
     std::uint64_t m_LastStep = 0;  // the world step that built m_Shapes[m_Current]
     bool m_HasPrevious = false;
+
+protected:
+    bool m_IsCircle = false;  // a CircleCollider2D: the world builds its shape inline
 };
 
 }  // namespace engine

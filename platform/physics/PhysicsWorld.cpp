@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
@@ -18,6 +19,8 @@ constexpr float kAxisSwitchRatio = 1.5f;
 // Below this many colliders one strip is cheapest.
 constexpr std::size_t kMinCollidersForStrips = 64;
 constexpr std::uint32_t kMaxStrips = 64;
+// Sentinels after each strip: how far the sweep looks ahead without a bound check.
+constexpr std::uint32_t kStripPad = 4;
 
 }  // namespace
 
@@ -52,6 +55,9 @@ void PhysicsWorld::Register(Collider2D& c) {
     p.object = &c.gameObject();
     p.collider = &c;
     // Joins at the end; the next step sorts it into place.
+    m_Rank.push_back(static_cast<std::uint32_t>(m_Keys.size()));
+    m_Keys.push_back(
+        SweepKey{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(m_Proxies.size())});
     m_Proxies.push_back(p);
 }
 
@@ -61,9 +67,6 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     }
     // Left in place, dead, until the next step packs the list: leaving stays cheap when
     // a whole scene goes, and the sweep order holds.
-    if (m_IndexStale) {
-        Reindex();
-    }
     m_Proxies[static_cast<std::size_t>(c.m_Proxy)].collider = nullptr;
     ++m_DeadCount;
     c.m_World = nullptr;
@@ -71,13 +74,40 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     c.m_Id = 0;
 }
 
-void PhysicsWorld::Reindex() {
-    for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
-        if (m_Proxies[i].collider) {
-            m_Proxies[i].collider->m_Proxy = static_cast<int>(i);
+void PhysicsWorld::Compact() {
+    constexpr std::uint32_t kGone = std::numeric_limits<std::uint32_t>::max();
+    const std::size_t n = m_Proxies.size();
+    m_Remap.resize(n);
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!m_Proxies[i].collider) {
+            m_Remap[i] = kGone;
+            continue;
+        }
+        m_Remap[i] = kept;
+        if (kept != i) {
+            m_Proxies[kept] = m_Proxies[i];
+            m_Proxies[kept].collider->m_Proxy = static_cast<int>(kept);
+        }
+        ++kept;
+    }
+    m_Proxies.erase(m_Proxies.begin() + kept, m_Proxies.end());
+    // The survivors keep their sweep order.
+    std::size_t k = 0;
+    for (const SweepKey& key : m_Keys) {
+        const std::uint32_t to = m_Remap[key.proxy];
+        if (to != kGone) {
+            m_Keys[k] = key;
+            m_Keys[k].proxy = to;
+            ++k;
         }
     }
-    m_IndexStale = false;
+    m_Keys.erase(m_Keys.begin() + static_cast<std::ptrdiff_t>(k), m_Keys.end());
+    m_Rank.resize(kept);
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(k); ++r) {
+        m_Rank[m_Keys[r].proxy] = r;
+    }
+    m_DeadCount = 0;
 }
 
 void PhysicsWorld::Register(Rigidbody2D& b) {
@@ -124,22 +154,28 @@ void PhysicsWorld::Integrate(float dt) {
 
 void PhysicsWorld::RefreshProxies() {
     if (m_DeadCount > 0) {
-        std::erase_if(m_Proxies, [](const Proxy& p) { return p.collider == nullptr; });
-        m_DeadCount = 0;
-        m_IndexStale = true;
+        Compact();
     }
+    const int ax = m_Axis;
+    const int ox = 1 - ax;
     float sum[2] = {0.0f, 0.0f};
     float sumSq[2] = {0.0f, 0.0f};
     float extent[2] = {0.0f, 0.0f};
     constexpr float kFar = std::numeric_limits<float>::max();
     float lowest[2] = {kFar, kFar};
     float highest[2] = {-kFar, -kFar};
-    for (Proxy& p : m_Proxies) {
+    const std::size_t count = m_Proxies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Proxy& p = m_Proxies[i];
         Collider2D& c = *p.collider;
         const Pose2D pose = c.CurrentPose();
         const std::uint8_t next = c.m_Current ^ 1u;
         WorldShape& cur = c.m_Shapes[next];
-        c.BuildShape(pose, cur);
+        if (c.m_IsCircle) {
+            static_cast<const CircleCollider2D&>(c).Shape(pose, cur);
+        } else {
+            c.BuildShape(pose, cur);
+        }
         // An object sent to infinity or NaN touches nothing (and cannot upset the sort).
         const bool finite = std::isfinite(cur.min.x + cur.min.y + cur.max.x + cur.max.y);
         if (!finite) {
@@ -147,6 +183,7 @@ void PhysicsWorld::RefreshProxies() {
         }
         const Vector2 anchor = finite ? pose.position : Vector2::Zero();
         p.kind = cur.kind;
+        p.plainCircle = cur.kind == WorldShape::Kind::Circle && !(c.m_HasPrevious && c.continuous);
         p.centre = cur.centre;
         p.radius = cur.radius;
         p.min = cur.min;
@@ -173,6 +210,11 @@ void PhysicsWorld::RefreshProxies() {
         p.fatMin[1] = loY;
         p.fatMax[0] = hiX;
         p.fatMax[1] = hiY;
+        SweepKey& key = m_Keys[m_Rank[i]];
+        key.lo = p.fatMin[ax];
+        key.hi = p.fatMax[ax];
+        key.otherLo = p.fatMin[ox];
+        key.otherHi = p.fatMax[ox];
         c.m_Current = next;
         c.m_Anchor = anchor;
         c.m_HasPrevious = true;
@@ -204,50 +246,67 @@ void PhysicsWorld::RefreshProxies() {
         if (across > along * kAxisSwitchRatio) {
             m_Axis = 1 - m_Axis;
             m_Resort = true;
+            WriteKeys();
         }
     }
 }
 
-void PhysicsWorld::SortProxies() {
+void PhysicsWorld::WriteKeys() {
     const int ax = m_Axis;
-    const auto byLow = [ax](const Proxy& a, const Proxy& b) { return a.fatMin[ax] < b.fatMin[ax]; };
+    const int ox = 1 - ax;
+    for (SweepKey& key : m_Keys) {
+        const Proxy& p = m_Proxies[key.proxy];
+        key.lo = p.fatMin[ax];
+        key.hi = p.fatMax[ax];
+        key.otherLo = p.fatMin[ox];
+        key.otherHi = p.fatMax[ox];
+    }
+}
+
+void PhysicsWorld::SortProxies() {
+    const auto byLow = [](const SweepKey& a, const SweepKey& b) { return a.lo < b.lo; };
+    const std::size_t n = m_Keys.size();
+    bool moved = false;
     if (m_Resort) {
         m_Resort = false;
-        std::sort(m_Proxies.begin(), m_Proxies.end(), byLow);
-        m_IndexStale = true;
-        return;
+        std::sort(m_Keys.begin(), m_Keys.end(), byLow);
+        moved = true;
+    } else {
+        // Colliders move little between steps, so last step's order is nearly sorted and an
+        // insertion sort is linear; a big shuffle (many joins or teleports) falls back to a
+        // full sort.
+        const std::size_t limit = 8 * n + 64;
+        std::size_t shifts = 0;
+        SweepKey* keys = m_Keys.data();
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!(keys[i].lo < keys[i - 1].lo)) {
+                continue;
+            }
+            const SweepKey k = keys[i];
+            std::size_t j = i;
+            while (j > 0 && k.lo < keys[j - 1].lo) {
+                keys[j] = keys[j - 1];
+                --j;
+            }
+            keys[j] = k;
+            moved = true;
+            shifts += i - j;
+            if (shifts > limit) {
+                std::sort(m_Keys.begin(), m_Keys.end(), byLow);
+                break;
+            }
+        }
     }
-    // Colliders move little between steps, so last step's order is nearly sorted and an
-    // insertion sort is linear; a big shuffle (many joins or teleports) falls back to a
-    // full sort.
-    const std::size_t n = m_Proxies.size();
-    const std::size_t limit = 8 * n + 64;
-    std::size_t shifts = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if (!(m_Proxies[i].fatMin[ax] < m_Proxies[i - 1].fatMin[ax])) {
-            continue;
-        }
-        const Proxy p = m_Proxies[i];
-        std::size_t j = i;
-        while (j > 0 && p.fatMin[ax] < m_Proxies[j - 1].fatMin[ax]) {
-            m_Proxies[j] = m_Proxies[j - 1];
-            --j;
-        }
-        m_Proxies[j] = p;
-        // The colliders learn their new places only when one leaves (see Unregister).
-        m_IndexStale = true;
-        shifts += i - j;
-        if (shifts > limit) {
-            std::sort(m_Proxies.begin(), m_Proxies.end(), byLow);
-            return;
+    if (moved) {
+        for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(n); ++r) {
+            m_Rank[m_Keys[r].proxy] = r;
         }
     }
 }
 
 void PhysicsWorld::BuildStrips() {
-    const std::size_t n = m_Proxies.size();
-    const int ax = m_Axis;
-    const int ox = 1 - ax;
+    const std::size_t n = m_Keys.size();
+    const int ox = 1 - m_Axis;
     // Strips about two colliders wide: each collider lies in one or two of them.
     m_StripCount = 1;
     m_StripOrigin = m_AcrossMin[ox];
@@ -262,47 +321,100 @@ void PhysicsWorld::BuildStrips() {
         }
     }
     const std::uint32_t strips = m_StripCount;
-    const auto stripOf = [this, strips](float x) -> std::uint32_t {
-        const float f = (x - m_StripOrigin) * m_StripInvWidth;
-        if (!(f > 0.0f)) {
-            return 0;
-        }
-        return f >= static_cast<float>(strips - 1) ? strips - 1 : static_cast<std::uint32_t>(f);
+    const float origin = m_StripOrigin;
+    const float inv = m_StripInvWidth;
+    const float last = static_cast<float>(strips - 1);
+    const auto stripOf = [origin, inv, last](float x) -> std::uint32_t {
+        float f = (x - origin) * inv;
+        f = f > 0.0f ? f : 0.0f;
+        f = f < last ? f : last;
+        return static_cast<std::uint32_t>(f);
     };
-    m_StripStart.assign(strips + 1, 0);
+    // Most colliders lie in one or two strips: those are counted and filed without a
+    // branch on which, since it falls at random.
+    m_StripCursor.assign(strips + 1, 0);
+    std::uint32_t* count = m_StripCursor.data();
     m_StripRange.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Proxy& p = m_Proxies[i];
-        const std::uint32_t s0 = stripOf(p.fatMin[ox]);
-        const std::uint32_t s1 = stripOf(p.fatMax[ox]);
+        const SweepKey& k = m_Keys[i];
+        const std::uint32_t s0 = stripOf(k.otherLo);
+        const std::uint32_t s1 = stripOf(k.otherHi);
         m_StripRange[i] = StripRange{s0, s1};
-        for (std::uint32_t s = s0; s <= s1; ++s) {
-            ++m_StripStart[s + 1];
+        ++count[s0];
+        if (s1 - s0 <= 1) {
+            count[s1] += static_cast<std::uint32_t>(s1 != s0);
+        } else {
+            for (std::uint32_t s = s0 + 1; s <= s1; ++s) {
+                ++count[s];
+            }
         }
     }
+    // Each strip ends with kStripPad sentinels, so the sweep can look a fixed number of
+    // entries ahead without checking where the strip ends.
+    m_StripStart.resize(strips + 1);
+    std::uint32_t at = 0;
     for (std::uint32_t s = 0; s < strips; ++s) {
-        m_StripStart[s + 1] += m_StripStart[s];
+        m_StripStart[s] = at;
+        at += count[s] + kStripPad;
     }
-    const std::size_t total = m_StripStart[strips];
-    m_StripLo.resize(total);
-    m_StripBox.resize(total);
-    m_StripProxy.resize(total);
-    m_StripCursor.assign(m_StripStart.begin(), m_StripStart.end());
-    // Filled in sweep order, so every strip comes out sorted.
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(n); ++i) {
-        const Proxy& p = m_Proxies[i];
+    m_StripStart[strips] = at;
+    m_StripLo.resize(at);
+    m_StripBox.resize(at);
+    m_StripProxy.resize(at);
+    std::copy(m_StripStart.begin(), m_StripStart.end(), m_StripCursor.begin());
+    std::uint32_t* cursor = m_StripCursor.data();
+    float* lo = m_StripLo.data();
+    StripBox* box = m_StripBox.data();
+    std::uint32_t* proxy = m_StripProxy.data();
+    // Filled in sweep order, so every strip comes out sorted. A collider in one strip is
+    // also written to the slot after it, which a later entry or the sentinels overwrite.
+    for (std::size_t i = 0; i < n; ++i) {
+        const SweepKey& k = m_Keys[i];
         const std::uint32_t s0 = m_StripRange[i].first;
         const std::uint32_t s1 = m_StripRange[i].last;
-        for (std::uint32_t s = s0; s <= s1; ++s) {
-            const std::uint32_t e = m_StripCursor[s]++;
-            m_StripLo[e] = p.fatMin[ax];
-            m_StripBox[e] = StripBox{p.fatMax[ax], p.fatMin[ox], p.fatMax[ox], s0};
-            m_StripProxy[e] = i;
+        const StripBox b{k.hi, k.otherLo, k.otherHi, s0};
+        const std::uint32_t e0 = cursor[s0]++;
+        lo[e0] = k.lo;
+        box[e0] = b;
+        proxy[e0] = k.proxy;
+        if (s1 - s0 <= 1) {
+            const std::uint32_t e1 = cursor[s1];
+            lo[e1] = k.lo;
+            box[e1] = b;
+            proxy[e1] = k.proxy;
+            cursor[s1] += static_cast<std::uint32_t>(s1 != s0);
+        } else {
+            for (std::uint32_t s = s0 + 1; s <= s1; ++s) {
+                const std::uint32_t e = cursor[s]++;
+                lo[e] = k.lo;
+                box[e] = b;
+                proxy[e] = k.proxy;
+            }
+        }
+    }
+    // A NaN low end fails every "starts before" test.
+    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
+    for (std::uint32_t s = 0; s < strips; ++s) {
+        for (std::uint32_t e = cursor[s]; e < m_StripStart[s + 1]; ++e) {
+            lo[e] = kNever;
+            box[e] = StripBox{0.0f, 0.0f, 0.0f, 0};
+            proxy[e] = 0;
         }
     }
 }
 
-inline void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
+inline void PhysicsWorld::Touching(const Proxy& a, const Proxy& b) {
+    const std::uint64_t key = PairSet::Key(a.id, b.id);
+    m_Current.Insert(key);
+    if (!m_Previous.Contains(key)) {
+        const bool aFirst = a.id < b.id;
+        m_Begins.push_back(
+            Begin{key, aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
+    }
+}
+
+// Every pair but two plain circles: other shapes and paths swept since the last step.
+void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
     // Colliders of one object never meet; a child's (a blade's) meet its parent's.
     if (a.object == b.object) {
         return;
@@ -347,10 +459,11 @@ void PhysicsWorld::FindPairs() {
     const std::uint32_t* proxyOf = m_StripProxy.data();
     std::size_t count = 0;
     for (std::uint32_t s = 0; s < m_StripCount; ++s) {
-        const std::uint32_t end = m_StripStart[s + 1];
+        // m_StripCursor[s] is where the strip's entries end and its sentinels begin.
+        const std::uint32_t end = m_StripCursor[s];
         for (std::uint32_t i = m_StripStart[s]; i < end; ++i) {
-            if (m_Candidates.size() < count + end - i) {
-                m_Candidates.resize(2 * (count + end - i));
+            if (m_Candidates.size() < count + end - i + kStripPad) {
+                m_Candidates.resize(2 * (count + end - i + kStripPad));
             }
             CandidatePair* out = m_Candidates.data();
             const StripBox a = box[i];
@@ -358,19 +471,48 @@ void PhysicsWorld::FindPairs() {
             // Boxes that start inside this one's span along the sweep axis and overlap it
             // across; a pair sharing several strips is taken in the strip where the later
             // of their low ends across lies. Filtered without a branch: most fail, at
-            // random, which a branch would keep mispredicting.
-            for (std::uint32_t j = i + 1; j < end && lo[j] <= a.hi; ++j) {
+            // random, which a branch would keep mispredicting. The first few are looked at
+            // whether or not they start in the span, so the loop's end is foreseeable too.
+            const auto take = [&](std::uint32_t j) {
                 const StripBox& b = box[j];
                 out[count] = CandidatePair{pa, proxyOf[j]};
-                count +=
-                    static_cast<std::size_t>((b.otherLo <= a.otherHi) & (b.otherHi >= a.otherLo) &
-                                             (std::max(a.firstStrip, b.firstStrip) == s));
+                count += static_cast<std::size_t>((lo[j] <= a.hi) & (b.otherLo <= a.otherHi) &
+                                                  (b.otherHi >= a.otherLo) &
+                                                  (std::max(a.firstStrip, b.firstStrip) == s));
+            };
+            for (std::uint32_t j = i + 1; j <= i + kStripPad; ++j) {
+                take(j);
+            }
+            for (std::uint32_t j = i + kStripPad + 1; j < end && lo[j - 1] <= a.hi; ++j) {
+                take(j);
             }
         }
     }
+    // Two plain circles are judged here; the rest (other shapes, swept paths) go on to
+    // the full test. Sorted out without a branch on whether they touch.
+    CandidatePair* cand = m_Candidates.data();
     const Proxy* proxies = m_Proxies.data();
+    m_Complex.clear();
+    std::size_t touching = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        const CandidatePair c = m_Candidates[k];
+        const CandidatePair c = cand[k];
+        const Proxy& a = proxies[c.a];
+        const Proxy& b = proxies[c.b];
+        const bool plain = a.plainCircle & b.plainCircle;
+        if (!plain) {
+            m_Complex.push_back(c);
+        }
+        // Colliders of one object never meet; a child's (a blade's) meet its parent's.
+        const Vector2 d = a.centre - b.centre;
+        const float rr = a.radius + b.radius;
+        cand[touching] = c;
+        touching += static_cast<std::size_t>(plain & (d.SqrMagnitude() <= rr * rr) &
+                                             (a.object != b.object));
+    }
+    for (std::size_t k = 0; k < touching; ++k) {
+        Touching(proxies[cand[k].a], proxies[cand[k].b]);
+    }
+    for (const CandidatePair& c : m_Complex) {
         TestPair(proxies[c.a], proxies[c.b]);
     }
 }

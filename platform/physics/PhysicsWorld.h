@@ -49,21 +49,32 @@ public:
     void Unregister(Rigidbody2D& body);
 
 private:
-    // One collider in the world. Circles keep their shape here too, so the common circle
-    // pair is judged without touching the collider.
+    // One collider in the world, in joining order. Circles keep their shape here too, so
+    // the common circle pair is judged without touching the collider; the fields the pair
+    // test reads come first.
     struct Proxy {
-        float fatMin[2];  // box around the last and the current shape
-        float fatMax[2];
-        Vector2 min;  // box of the current shape
-        Vector2 max;
         Vector2 centre;  // current circle
         float radius;
-        WorldShape::Kind kind;
-        bool sweeps;  // continuous and was in the world at the last step
         std::uint32_t id;
-        Vector2 delta;  // how far the object moved since the last step
         const GameObject* object;
+        WorldShape::Kind kind;
+        bool sweeps;       // continuous and was in the world at the last step
+        bool plainCircle;  // a circle that does not sweep: the pair test's fast path
+        Vector2 min;       // box of the current shape
+        Vector2 max;
+        float fatMin[2];  // box around the last and the current shape
+        float fatMax[2];
+        Vector2 delta;  // how far the object moved since the last step
         Collider2D* collider;
+    };
+    // A proxy's box along and across the sweep axis, kept in sweep order: sorting these
+    // small records moves far less memory than sorting the proxies.
+    struct SweepKey {
+        float lo;
+        float hi;
+        float otherLo;
+        float otherHi;
+        std::uint32_t proxy;
     };
     // A proxy's box in one strip, packed for the sweep.
     struct StripBox {
@@ -86,28 +97,36 @@ private:
         Collider2D* second;
     };
 
-    void Reindex();
+    void Compact();
     void Integrate(float dt);
     void RefreshProxies();
     void SortProxies();
     void BuildStrips();
     void FindPairs();
     void TestPair(const Proxy& a, const Proxy& b);
+    void Touching(const Proxy& a, const Proxy& b);
+    void WriteKeys();
     bool SweptOverlap(const Proxy& mover, const Proxy& other);
     void Deliver();
     static void Tell(Collider2D& self, Collider2D& other);
 
-    // In sweep order: by the low end of their box along the sweep axis.
+    // In joining order; a collider's index stays until a step packs out the dead ones.
     std::vector<Proxy> m_Proxies;
+    // In sweep order: by the low end of their box along the sweep axis.
+    std::vector<SweepKey> m_Keys;
+    std::vector<std::uint32_t> m_Rank;  // per proxy, its place in m_Keys
+    std::vector<std::uint32_t> m_Remap;
     // Sweep and prune runs in strips across the sweep axis, so each proxy meets only the
     // neighbours of its own strips: a crowd of small colliders stays cheap.
-    std::vector<std::uint32_t> m_StripStart;  // strip s holds entries [start[s], start[s+1])
+    // Strip s holds entries [start[s], cursor[s]), then sentinels up to start[s+1].
+    std::vector<std::uint32_t> m_StripStart;
     std::vector<std::uint32_t> m_StripCursor;
-    std::vector<StripRange> m_StripRange;  // per proxy
+    std::vector<StripRange> m_StripRange;  // per sweep key
     std::vector<float> m_StripLo;
     std::vector<StripBox> m_StripBox;
     std::vector<std::uint32_t> m_StripProxy;
     std::vector<CandidatePair> m_Candidates;
+    std::vector<CandidatePair> m_Complex;
     float m_StripOrigin = 0.0f;
     // Gathered while refreshing: the spread across the sweep axis, for the strip width.
     float m_AcrossMin[2] = {0.0f, 0.0f};
@@ -126,7 +145,6 @@ private:
     std::size_t m_DeadCount = 0;
     int m_Axis = 1;  // sweep along y first: the arena is portrait
     bool m_Resort = true;
-    bool m_IndexStale = false;  // proxies moved since the colliders learnt their index
     bool m_Stepping = false;
     std::size_t m_BeganLastStep = 0;
     std::uint64_t m_StepCount = 0;

@@ -4,7 +4,9 @@
 #include "platform/time/Time.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <set>
@@ -409,6 +411,132 @@ TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
         before = std::move(now);
     }
     EXPECT_GT(before.size(), 20u);  // the column is crowded
+}
+
+// Writes (its object's number, the other collider's id) for each contact it is told of.
+struct PairLog : Component {
+    std::vector<std::pair<int, std::uint32_t>>* log = nullptr;
+    int number = 0;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        log->emplace_back(number, other.ContactId());
+    }
+};
+
+// A dense crowd of circles (the common case, swept in strips), with boxes, objects
+// carrying two circles, children, joins, leaves and teleports: every step must tell
+// exactly the pairs a check of every pair finds beginning, in order of the pair's ids,
+// the lower id's side first.
+TEST_F(PhysicsWorldTest, CrowdIsToldTheBeginsACheckOfEveryPairFindsInPairOrder) {
+    Random::InitState(77);
+    struct Item {
+        GameObject* go;
+        std::vector<Collider2D*> cols;
+        int number;
+    };
+    std::vector<Item> items;
+    std::vector<std::pair<int, std::uint32_t>> told;
+    const auto logOn = [&](GameObject& go, int number) {
+        auto& l = go.AddComponent<PairLog>();
+        l.log = &told;
+        l.number = number;
+    };
+    for (int i = 0; i < 400; ++i) {
+        GameObject& go = Object("c" + std::to_string(i),
+                                {Random::Range(-3.0f, 3.0f), Random::Range(-5.0f, 5.0f)},
+                                Random::Range(0.0f, 360.0f));
+        Item item{&go, {}, i};
+        if (i % 25 == 0) {
+            item.cols.push_back(&AddBox(go, {Random::Range(0.1f, 0.6f), 0.3f}));
+        } else {
+            CircleCollider2D& c = AddCircle(go, Random::Range(0.1f, 0.25f));
+            c.offset = i % 7 == 0 ? Vector2{0.1f, -0.05f} : Vector2::Zero();
+            item.cols.push_back(&c);
+        }
+        if (i % 31 == 0) {
+            item.cols.push_back(&AddCircle(go, 0.15f));  // two colliders, one object
+        }
+        if (i % 37 == 0) {
+            go.SetLocalScale({1.5f, 0.8f, 1.0f});
+        }
+        logOn(go, i);
+        items.push_back(item);
+    }
+    // Children turn and move with their parents and meet them.
+    for (int i = 0; i < 8; ++i) {
+        GameObject& child = Object("child" + std::to_string(i), {0.0f, 0.0f});
+        child.SetParent(items[static_cast<std::size_t>(i * 41)].go);
+        child.SetLocalPosition({0.2f, 0.0f, 0.0f});
+        const int number = static_cast<int>(items.size());
+        items.push_back({&child, {&AddCircle(child, 0.1f)}, number});
+        logOn(child, number);
+    }
+    std::set<std::pair<std::uint32_t, std::uint32_t>> before;
+    std::size_t beganTotal = 0;
+    WorldShape sa, sb;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (Item& item : items) {
+            GameObject& go = *item.go;
+            if (go.Parent()) {
+                continue;
+            }
+            const float r = Random::Value();
+            if (r < 0.01f) {
+                go.SetActive(!go.ActiveSelf());
+            } else if (r < 0.02f) {
+                item.cols[0]->SetEnabled(!item.cols[0]->IsEnabled());
+            } else if (r < 0.03f) {
+                go.SetPosition({Random::Range(-3.0f, 3.0f), Random::Range(-5.0f, 5.0f)});
+            } else {
+                go.Translate(Vector3(Random::Range(-0.06f, 0.06f), Random::Range(-0.06f, 0.06f)));
+                go.RotateZ(Random::Range(-20.0f, 20.0f));
+            }
+        }
+        told.clear();
+        Frames(1);
+        struct Col {
+            Collider2D* col;
+            int number;
+            const GameObject* go;
+        };
+        std::vector<Col> live;
+        for (const Item& item : items) {
+            for (Collider2D* c : item.cols) {
+                if (c->IsRegistered()) {
+                    live.push_back({c, item.number, item.go});
+                }
+            }
+        }
+        std::sort(live.begin(), live.end(), [](const Col& a, const Col& b) {
+            return a.col->ContactId() < b.col->ContactId();
+        });
+        std::set<std::pair<std::uint32_t, std::uint32_t>> now;
+        std::vector<std::pair<int, std::uint32_t>> expected;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            live[i].col->ComputeWorldShape(sa);
+            for (std::size_t j = i + 1; j < live.size(); ++j) {
+                if (live[i].go == live[j].go) {
+                    continue;
+                }
+                live[j].col->ComputeWorldShape(sb);
+                if (!Overlaps(sa, sb)) {
+                    continue;
+                }
+                const std::pair<std::uint32_t, std::uint32_t> key{live[i].col->ContactId(),
+                                                                  live[j].col->ContactId()};
+                now.insert(key);
+                if (before.count(key) == 0) {
+                    expected.emplace_back(live[i].number, key.second);
+                    expected.emplace_back(live[j].number, key.first);
+                }
+            }
+        }
+        ASSERT_EQ(world().ContactCount(), now.size()) << "frame " << frame;
+        ASSERT_EQ(told, expected) << "frame " << frame;
+        beganTotal += expected.size();
+        before = std::move(now);
+    }
+    EXPECT_GT(before.size(), 60u);  // crowded enough for the strips
+    EXPECT_GT(beganTotal, 1000u);
 }
 
 }  // namespace
