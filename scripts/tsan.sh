@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The advertising hand-over under ThreadSanitizer: the local service raises rewards on
-# worker threads, and the game must take them on its own loop without a data race.
+# worker threads, and the game must take them on its own loop without a data race; the
+# audio callback, a clip-baking thread and the game thread share clips and voices.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -8,4 +9,4 @@ scripts/setup.sh
 cmake --preset tsan >/dev/null
 cmake --build build-tsan -j "$jobs" --target dashfall_tests >/dev/null
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-build-tsan/tests/dashfall_tests --gtest_filter='*Admob*:*Reward*:*Advertis*:*Mixer*:*ShieldButton*'
+build-tsan/tests/dashfall_tests --gtest_filter='*Admob*:*Reward*:*Advertis*:*Mixer*:*ShieldButton*:*ClipBaker*:*PlayEarly*'

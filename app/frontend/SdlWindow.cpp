@@ -1,5 +1,6 @@
 #include "app/lib/Frontend.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
@@ -68,7 +69,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         // Sound starts once a window shows, so a machine without a display stays quiet.
         if (!audioTried) {
             audioTried = true;
-            audio.Open();
+            // The clips are made behind the first screens, after the first frame shows.
+            if (audio.Open()) {
+                audio.BakeInBackground(engine::AudioSource::Library());
+            }
         }
         // Without a device the voices still end on time.
         engine::Mixer::Main().Update(engine::Time::UnscaledDeltaTime());

@@ -267,7 +267,8 @@ int RunApplication(const Options& o) {
         notices = ShowDueReminders(reminders, clock);
     }
 
-    // Sounds and music are made once, before any scene asks for them.
+    // Sounds and music are listed with their lengths; their samples are made only once
+    // something mixes them (the window's audio device), so a headless run makes none.
     engine::Synth::AddAll(engine::AudioSource::Library());
 
     if (o.startWave && *o.startWave > static_cast<std::int32_t>(loaded.data->waves.waves.size())) {

@@ -6,6 +6,7 @@
 #include "app/lib/InputScript.h"
 #include "app/lib/Snapshot.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipBaker.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/camera/Screen.h"
@@ -80,6 +81,8 @@ struct WebGame {
     engine::WebRenderer renderer;
     std::string dump;
     std::vector<float> mix;
+    // The page has no threads: clips are made one per frame once sound is on.
+    engine::ClipBaker baker;
 };
 
 std::unique_ptr<WebGame> g_Game;
@@ -148,6 +151,7 @@ EMSCRIPTEN_KEEPALIVE int df_boot(const char* optionsJson) {
         }
     });
     engine::Synth::AddAll(engine::AudioSource::Library());
+    game->baker = engine::ClipBaker(engine::AudioSource::Library());
     dashfall::InstallSceneList(*game->data);
     if (o.contains("presets") && o["presets"].is_object()) {
         for (const auto& [k, v] : o["presets"].items()) {
@@ -194,6 +198,9 @@ EMSCRIPTEN_KEEPALIVE void df_frame(double dt) {
                                        ? dashfall::SpawnController::instance->m_CurrentBossIndex
                                        : 0;
         g.renderer.Render(g.engine->ActiveScene(), settings);
+    }
+    if (engine::Mixer::Main().DeviceActive()) {
+        g.baker.BakeNext();
     }
     const bool awake = InRun();
     if (awake != g.awake) {

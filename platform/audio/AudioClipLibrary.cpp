@@ -30,4 +30,13 @@ std::vector<std::string> AudioClipLibrary::Names() const {
     return names;
 }
 
+std::vector<std::shared_ptr<const AudioClip>> AudioClipLibrary::Clips() const {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    clips.reserve(m_Clips.size());
+    for (const auto& entry : m_Clips) {
+        clips.push_back(entry.second);
+    }
+    return clips;
+}
+
 }  // namespace engine

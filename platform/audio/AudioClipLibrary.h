@@ -23,6 +23,8 @@ public:
     std::size_t Size() const { return m_Clips.size(); }
     /// Every name, in alphabetical order.
     std::vector<std::string> Names() const;
+    /// Every clip, in the order of their names.
+    std::vector<std::shared_ptr<const AudioClip>> Clips() const;
     void Clear() { m_Clips.clear(); }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace engine {
 
@@ -45,6 +46,26 @@ void Mixer::Remove(Voice& voice) {
 int Mixer::VoiceCount() const {
     SpinLock::Guard guard(m_Lock);
     return static_cast<int>(m_Voices.size());
+}
+
+void Mixer::SetDeviceActive(bool active) {
+    if (active && !m_DeviceActive.load()) {
+        std::vector<std::shared_ptr<const AudioClip>> clips;
+        {
+            SpinLock::Guard guard(m_Lock);
+            clips.reserve(m_Voices.size());
+            for (const Voice* voice : m_Voices) {
+                if (voice->m_Clip && !voice->m_Clip->Ready()) {
+                    clips.push_back(voice->m_Clip);
+                }
+            }
+        }
+        // Made outside the lock: no device pulls yet, and making takes milliseconds.
+        for (const auto& clip : clips) {
+            clip->Prepare();
+        }
+    }
+    m_DeviceActive.store(active);
 }
 
 void Mixer::SetMasterVolume(float volume) {

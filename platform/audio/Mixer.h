@@ -64,7 +64,9 @@ public:
     void Advance(double seconds);
 
     /// Set by a device while it pulls the mix, so that Update knows not to advance too.
-    void SetDeviceActive(bool active) { m_DeviceActive.store(active); }
+    /// Game thread. Going active first makes the samples of every registered voice's clip,
+    /// so sounds set up before the device are heard too.
+    void SetDeviceActive(bool active);
     bool DeviceActive() const { return m_DeviceActive.load(); }
     /// Once per frame with the frame's real time: advances the voices when no device
     /// does, so a headless run still sees sounds end on time.

@@ -811,87 +811,90 @@ Samples ShieldFanfare(Noise& noise) {
 using MonoRecipe = Samples (*)(Noise&);
 using StereoRecipe = Samples (*)();
 
+// Each recipe states its length in frames, so a clip can be listed (and game logic can
+// time itself by it) before its samples are made; a test holds the two together.
 struct Recipe {
     std::string_view name;
+    int frames;
     MonoRecipe mono;
     StereoRecipe stereo;
 };
 
-constexpr Recipe Mono(std::string_view name, MonoRecipe fn) {
-    return {name, fn, nullptr};
+constexpr Recipe Mono(std::string_view name, int frames, MonoRecipe fn) {
+    return {name, frames, fn, nullptr};
 }
-constexpr Recipe Stereo(std::string_view name, StereoRecipe fn) {
-    return {name, nullptr, fn};
+constexpr Recipe Stereo(std::string_view name, int frames, StereoRecipe fn) {
+    return {name, frames, nullptr, fn};
 }
 
 namespace N = ClipNames;
 
 const std::array kRecipes = {
-    Mono(N::kDash, Dash),
-    Mono(N::kChargeReady, ChargeReady),
-    Mono(N::kPlayerHit, PlayerHit),
-    Mono(N::kShieldBreak, ShieldBreak),
-    Mono(N::kPlayerDeath, PlayerDeath),
-    Mono(N::kReviveBlast, ReviveBlast),
-    Mono(N::kEnemyHit, EnemyHit),
-    Mono(N::kEnemyExplosion, EnemyExplosion),
-    Mono(N::kBossDeath, BossDeath),
-    Mono(N::kBossSmallExplosions, BossSmallExplosions),
-    Mono(N::kBossGreatExplosion, BossGreatExplosion),
-    Mono(N::kDataPickup, DataPickup),
-    Mono(N::kKrackoHit, KrackoHit),
-    Mono(N::kKrackoDeath, KrackoDeath),
-    Mono(N::kOracleHit, OracleHit),
-    Mono(N::kOracleDeath, OracleDeath),
-    Mono(N::kTwinEagleHit, TwinEagleHit),
-    Mono(N::kTwinEagleDeath, TwinEagleDeath),
-    Mono(N::kRankUp[0], RankUp<1>),
-    Mono(N::kRankUp[1], RankUp<2>),
-    Mono(N::kRankUp[2], RankUp<3>),
-    Mono(N::kRankUp[3], RankUp<4>),
-    Mono(N::kRankUp[4], RankUp<5>),
-    Mono(N::kRankUp[5], RankUp<6>),
-    Mono(N::kSparkStrike, SparkStrike),
-    Mono(N::kCyberCharge, CyberCharge),
-    Mono(N::kCyberExplosion, CyberExplosion),
-    Mono(N::kBulletShot, BulletShot),
-    Mono(N::kBannerShot, BannerShot),
-    Mono(N::kOracleShot, OracleShot),
-    Mono(N::kLaser, Laser),
-    Mono(N::kMissileLaunch, MissileLaunch),
-    Mono(N::kFireBreath, FireBreath),
-    Mono(N::kBarrierBlock, BarrierBlock),
-    Mono(N::kBarrierBreak, BarrierBreak),
-    Mono(N::kWarningSiren, WarningSiren),
-    Mono(N::kReady, Ready),
-    Mono(N::kGo, Go),
-    Mono(N::kPauseClick, PauseClick),
-    Mono(N::kResumeClick, ResumeClick),
-    Mono(N::kShieldFanfare, ShieldFanfare),
-    Stereo(N::kVictoryFanfare, MusicComposer::VictoryFanfare),
-    Stereo(N::kGameOver, MusicComposer::GameOver),
-    Mono(N::kPopupOpen, PopupOpen),
-    Mono(N::kPopupClose, PopupClose),
-    Mono(N::kButtonClick, ButtonClick),
-    Mono(N::kButtonOpen, ButtonOpen),
-    Mono(N::kButtonClose, ButtonClose),
-    Mono(N::kStartGameClick, StartGameClick),
-    Mono(N::kOptionsOpen, OptionsOpen),
-    Mono(N::kOptionsClose, OptionsClose),
-    Mono(N::kPanelOpen, PanelOpen),
-    Mono(N::kPanelClose, PanelClose),
-    Mono(N::kUpgradeNoise, UpgradeNoise),
-    Mono(N::kFillUpgradeBar, FillUpgradeBar),
-    Mono(N::kUpgradeFanfare, UpgradeFanfare),
-    Mono(N::kMaxLevelFanfare, MaxLevelFanfare),
-    Mono(N::kErrorNoise, ErrorNoise),
-    Mono(N::kUnlockSuccess, UnlockSuccess),
-    Mono(N::kUnlockFail, UnlockFail),
-    Stereo(N::kMainTheme, MusicComposer::MainTheme),
-    Stereo(N::kBossIntro, MusicComposer::BossIntro),
-    Stereo(N::kBossThemeLoop, MusicComposer::BossThemeLoop),
-    Stereo(N::kRevivalFanfare, MusicComposer::RevivalFanfare),
-    Stereo(N::kMenuTheme, MusicComposer::MenuTheme),
+    Mono(N::kDash, 14994, Dash),
+    Mono(N::kChargeReady, 27342, ChargeReady),
+    Mono(N::kPlayerHit, 15876, PlayerHit),
+    Mono(N::kShieldBreak, 27342, ShieldBreak),
+    Mono(N::kPlayerDeath, 59535, PlayerDeath),
+    Mono(N::kReviveBlast, 41895, ReviveBlast),
+    Mono(N::kEnemyHit, 7056, EnemyHit),
+    Mono(N::kEnemyExplosion, 31752, EnemyExplosion),
+    Mono(N::kBossDeath, 101430, BossDeath),
+    Mono(N::kBossSmallExplosions, 70560, BossSmallExplosions),
+    Mono(N::kBossGreatExplosion, 114660, BossGreatExplosion),
+    Mono(N::kDataPickup, 10584, DataPickup),
+    Mono(N::kKrackoHit, 9702, KrackoHit),
+    Mono(N::kKrackoDeath, 97020, KrackoDeath),
+    Mono(N::kOracleHit, 13230, OracleHit),
+    Mono(N::kOracleDeath, 105840, OracleDeath),
+    Mono(N::kTwinEagleHit, 8820, TwinEagleHit),
+    Mono(N::kTwinEagleDeath, 114660, TwinEagleDeath),
+    Mono(N::kRankUp[0], 34398, RankUp<1>),
+    Mono(N::kRankUp[1], 35721, RankUp<2>),
+    Mono(N::kRankUp[2], 37044, RankUp<3>),
+    Mono(N::kRankUp[3], 38367, RankUp<4>),
+    Mono(N::kRankUp[4], 39690, RankUp<5>),
+    Mono(N::kRankUp[5], 41013, RankUp<6>),
+    Mono(N::kSparkStrike, 13230, SparkStrike),
+    Mono(N::kCyberCharge, 39690, CyberCharge),
+    Mono(N::kCyberExplosion, 48510, CyberExplosion),
+    Mono(N::kBulletShot, 5292, BulletShot),
+    Mono(N::kBannerShot, 12348, BannerShot),
+    Mono(N::kOracleShot, 8820, OracleShot),
+    Mono(N::kLaser, 30870, Laser),
+    Mono(N::kMissileLaunch, 31752, MissileLaunch),
+    Mono(N::kFireBreath, 70560, FireBreath),
+    Mono(N::kBarrierBlock, 11466, BarrierBlock),
+    Mono(N::kBarrierBreak, 41895, BarrierBreak),
+    Mono(N::kWarningSiren, 70560, WarningSiren),
+    Mono(N::kReady, 15876, Ready),
+    Mono(N::kGo, 26460, Go),
+    Mono(N::kPauseClick, 3087, PauseClick),
+    Mono(N::kResumeClick, 3087, ResumeClick),
+    Mono(N::kShieldFanfare, 48510, ShieldFanfare),
+    Stereo(N::kVictoryFanfare, 123480, MusicComposer::VictoryFanfare),
+    Stereo(N::kGameOver, 105840, MusicComposer::GameOver),
+    Mono(N::kPopupOpen, 7056, PopupOpen),
+    Mono(N::kPopupClose, 7056, PopupClose),
+    Mono(N::kButtonClick, 2646, ButtonClick),
+    Mono(N::kButtonOpen, 6615, ButtonOpen),
+    Mono(N::kButtonClose, 6615, ButtonClose),
+    Mono(N::kStartGameClick, 27342, StartGameClick),
+    Mono(N::kOptionsOpen, 7938, OptionsOpen),
+    Mono(N::kOptionsClose, 7938, OptionsClose),
+    Mono(N::kPanelOpen, 8820, PanelOpen),
+    Mono(N::kPanelClose, 8820, PanelClose),
+    Mono(N::kUpgradeNoise, 13230, UpgradeNoise),
+    Mono(N::kFillUpgradeBar, 22050, FillUpgradeBar),
+    Mono(N::kUpgradeFanfare, 44100, UpgradeFanfare),
+    Mono(N::kMaxLevelFanfare, 79380, MaxLevelFanfare),
+    Mono(N::kErrorNoise, 18522, ErrorNoise),
+    Mono(N::kUnlockSuccess, 37485, UnlockSuccess),
+    Mono(N::kUnlockFail, 19845, UnlockFail),
+    Stereo(N::kMainTheme, 1058400, MusicComposer::MainTheme),
+    Stereo(N::kBossIntro, 308700, MusicComposer::BossIntro),
+    Stereo(N::kBossThemeLoop, 846720, MusicComposer::BossThemeLoop),
+    Stereo(N::kRevivalFanfare, 44100, MusicComposer::RevivalFanfare),
+    Stereo(N::kMenuTheme, 846720, MusicComposer::MenuTheme),
 };
 
 // Each clip draws its own noise from a seed made of its name.
@@ -954,32 +957,56 @@ void Finish(Samples& samples, int channels, bool loop, float peak) {
     }
 }
 
-}  // namespace
-
-std::shared_ptr<const AudioClip> Synth::Make(std::string_view name) {
+const Recipe* Find(std::string_view name) {
     for (const Recipe& recipe : kRecipes) {
-        if (recipe.name != name) {
-            continue;
+        if (recipe.name == name) {
+            return &recipe;
         }
-        const bool stereo = recipe.stereo != nullptr;
-        Samples samples;
-        if (stereo) {
-            samples = recipe.stereo();
-        } else {
-            Noise noise(SeedOf(name));
-            samples = recipe.mono(noise);
-        }
-        const int channels = stereo ? 2 : 1;
-        // Each clip is levelled by its role: clicks quiet, explosions loud, music under all.
-        Finish(samples, channels, IsLoop(name), ClipLevels::PeakOf(name));
-        return AudioClip::Create(std::string(name), channels, std::move(samples));
     }
     return nullptr;
 }
 
+}  // namespace
+
+std::vector<float> Synth::Samples(std::string_view name) {
+    const Recipe* recipe = Find(name);
+    if (!recipe) {
+        return {};
+    }
+    const bool stereo = recipe->stereo != nullptr;
+    std::vector<float> samples;
+    if (stereo) {
+        samples = recipe->stereo();
+    } else {
+        Noise noise(SeedOf(name));
+        samples = recipe->mono(noise);
+    }
+    const int channels = stereo ? 2 : 1;
+    // Each clip is levelled by its role: clicks quiet, explosions loud, music under all.
+    Finish(samples, channels, IsLoop(name), ClipLevels::PeakOf(name));
+    return samples;
+}
+
+std::shared_ptr<const AudioClip> Synth::Deferred(std::string_view name) {
+    const Recipe* recipe = Find(name);
+    if (!recipe) {
+        return nullptr;
+    }
+    return AudioClip::Deferred(std::string(name), recipe->stereo ? 2 : 1, recipe->frames,
+                               &Synth::Samples);
+}
+
+std::shared_ptr<const AudioClip> Synth::Make(std::string_view name) {
+    auto clip = Deferred(name);
+    if (clip) {
+        clip->Prepare();
+    }
+    return clip;
+}
+
 void Synth::AddAll(AudioClipLibrary& library) {
     for (std::string_view name : ClipNames::kAll) {
-        library.Add(Make(name));
+        library.Add(Deferred(name));
     }
 }
 

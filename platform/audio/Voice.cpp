@@ -105,6 +105,11 @@ bool Voice::Mute() const {
 }
 
 void Voice::Play() {
+    // Only the game thread sets the clip, so it is read here without the lock; the
+    // samples are made before the callback may see the voice play.
+    if (m_Clip && m_Mixer && m_Mixer->DeviceActive()) {
+        m_Clip->Prepare();
+    }
     VoiceGuard guard(Lock());
     if (!m_Clip) {
         return;
@@ -178,17 +183,26 @@ void Voice::RenderLocked(float* stereoOut, int frames) {
         return;
     }
     const float gain = m_Mute ? 0.0f : m_Volume;
-    const double step = m_Pitch;
-    if (gain <= 0.0f || step <= 0.0) {
+    // A clip whose samples are still being made keeps time in silence; Play and the
+    // device's start make them first, so this is only a clip set up before any device.
+    if (gain <= 0.0f || m_Pitch <= 0.0f || !m_Clip->Ready()) {
         // Silent voices still keep time.
         AdvanceLocked(frames);
         return;
     }
+    if (const float* floats = m_Clip->FloatData()) {
+        RenderFrom(floats, gain, stereoOut, frames);
+    } else {
+        RenderFrom(m_Clip->PcmData(), gain * AudioClip::kPcmScale, stereoOut, frames);
+    }
+}
 
+template <class Sample>
+void Voice::RenderFrom(const Sample* samples, float scale, float* stereoOut, int frames) {
     const AudioClip& clip = *m_Clip;
     const int length = clip.Frames();
     const bool stereo = clip.Channels() == 2;
-    const float* samples = clip.Samples().data();
+    const double step = m_Pitch;
     double cursor = m_Cursor;
     for (int i = 0; i < frames; ++i) {
         if (cursor >= length && !WrapOrStop(cursor, length)) {
@@ -207,22 +221,22 @@ void Voice::RenderLocked(float* stereoOut, int frames) {
         float right;
         if (stereo) {
             // Interleaved: left then right.
-            const float* frame = samples + 2 * static_cast<std::ptrdiff_t>(index);
-            const float* nextFrame = samples + 2 * static_cast<std::ptrdiff_t>(next);
-            const float l0 = frame[0];
-            const float r0 = frame[1];
-            const float l1 = hasNext ? nextFrame[0] : 0.0f;
-            const float r1 = hasNext ? nextFrame[1] : 0.0f;
+            const Sample* frame = samples + 2 * static_cast<std::ptrdiff_t>(index);
+            const Sample* nextFrame = samples + 2 * static_cast<std::ptrdiff_t>(next);
+            const auto l0 = static_cast<float>(frame[0]);
+            const auto r0 = static_cast<float>(frame[1]);
+            const float l1 = hasNext ? static_cast<float>(nextFrame[0]) : 0.0f;
+            const float r1 = hasNext ? static_cast<float>(nextFrame[1]) : 0.0f;
             left = l0 + (l1 - l0) * frac;
             right = r0 + (r1 - r0) * frac;
         } else {
-            const float s0 = samples[index];
-            const float s1 = hasNext ? samples[next] : 0.0f;
+            const auto s0 = static_cast<float>(samples[index]);
+            const float s1 = hasNext ? static_cast<float>(samples[next]) : 0.0f;
             left = right = s0 + (s1 - s0) * frac;
         }
         float* out = stereoOut + 2 * static_cast<std::ptrdiff_t>(i);
-        out[0] += left * gain;
-        out[1] += right * gain;
+        out[0] += left * scale;
+        out[1] += right * scale;
         cursor += step;
     }
     // Ending on the buffer's last frame counts now, not one buffer later.

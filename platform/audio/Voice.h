@@ -49,7 +49,8 @@ public:
     bool Mute() const;
 
     /// Plays the clip from its start (also when paused or already playing). Without a
-    /// clip nothing happens.
+    /// clip nothing happens. While a device pulls the mixer, a clip whose samples are not
+    /// made yet is made first, so it is heard from its start.
     void Play();
     /// Holds the cursor where it is; only a playing voice pauses.
     void Pause();
@@ -75,6 +76,8 @@ private:
 
     // Called by the mixer with its lock held.
     void RenderLocked(float* stereoOut, int frames);
+    template <class Sample>
+    void RenderFrom(const Sample* samples, float scale, float* stereoOut, int frames);
     void AdvanceLocked(double outputFrames);
     /// At or past the end: wraps a looping voice (true) or stops the voice (false).
     bool WrapOrStop(double& cursor, int length);

@@ -1,9 +1,15 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
+#include "platform/audio/ClipBaker.h"
+
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -28,6 +34,14 @@ void QuietenAlsa() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
         set(&SilentAlsa);
     }
+}
+
+// Baking yields to the game's frames when both share a core.
+void LowerThisThread() {
+#ifdef __linux__
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, self, 10);
+#endif
 }
 
 void SaySilent(bool verbose, const char* reason) {
@@ -83,7 +97,26 @@ bool SdlAudioDevice::Open() {
     return true;
 }
 
+bool SdlAudioDevice::BakeInBackground(const AudioClipLibrary& library) {
+    if (m_Device == 0 || m_Baker.joinable()) {
+        return false;
+    }
+    m_StopBaking.store(false);
+    m_BakingDone.store(false);
+    m_Baker = std::thread([this, baker = ClipBaker(library)]() mutable {
+        LowerThisThread();
+        while (!m_StopBaking.load() && baker.BakeNext()) {
+        }
+        m_BakingDone.store(baker.Done());
+    });
+    return true;
+}
+
 void SdlAudioDevice::Close() {
+    if (m_Baker.joinable()) {
+        m_StopBaking.store(true);
+        m_Baker.join();
+    }
     if (m_Device != 0) {
         // Returns only once the callback has finished its last buffer.
         SDL_CloseAudioDevice(m_Device);

@@ -1,0 +1,212 @@
+// Start-up and footprint of the game as a player starts it: each case spawns the game's
+// own binary (DASHFALL_BIN names another build, to measure two side by side) and times it
+// from the spawn until it exits after its first frame, or reports the peak resident size
+// of a longer run. The windowed cases need a display (run under `xvfb-run -a`); without a
+// sound card they use SDL's dummy audio driver, which still pulls the mix.
+// Also in-process: making every clip's samples, and mixing one buffer of voices.
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/ClipNames.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
+#include "platform/audio/Voice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+
+namespace {
+
+std::string GameBinary() {
+    if (const char* given = std::getenv("DASHFALL_BIN")) {
+        return given;
+    }
+    // bench/<this> sits beside the build's game binary one folder up.
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+            "dashfall")
+        .string();
+}
+
+struct Outcome {
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+    bool ok = false;
+};
+
+// Runs the game once with its output thrown away; times it and reads its peak resident.
+Outcome Spawn(const std::vector<std::string>& args) {
+    const std::string binary = GameBinary();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    Outcome out;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            out.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            out.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+            out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+    }
+    posix_spawn_file_actions_destroy(&files);
+    return out;
+}
+
+bool HaveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display: run under xvfb-run -a");
+        return false;
+    }
+    // A machine without a sound card still mixes, through the dummy driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}
+
+// Spreads over repetitions (--benchmark_repetitions=N): the fastest and slowest run.
+double Min(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+double Max(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+void RunSpawned(benchmark::State& state, const std::vector<std::string>& args) {
+    double peak = 0.0;
+    for (auto _ : state) {
+        const Outcome o = Spawn(args);
+        if (!o.ok) {
+            state.SkipWithError(("the game failed: " + GameBinary()).c_str());
+            return;
+        }
+        state.SetIterationTime(o.seconds);
+        peak = std::max(peak, o.peakMegabytes);
+    }
+    state.counters["peak_MB"] = peak;
+}
+
+// Process start to exit after the first frame: an upper bound of the time to it.
+void BM_ColdStartHeadless(benchmark::State& state) {
+    RunSpawned(state, {"--headless", "--store", ":memory:", "--frames", "1"});
+}
+BENCHMARK(BM_ColdStartHeadless)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_ColdStartWindowed(benchmark::State& state) {
+    if (HaveDisplay(state)) {
+        RunSpawned(state, {"--store", ":memory:", "--frames", "1"});
+    }
+}
+BENCHMARK(BM_ColdStartWindowed)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// One minute of game time with the bot playing, at the default 60 frames a second.
+void BM_HeadlessMinute(benchmark::State& state) {
+    RunSpawned(state, {"--headless", "--store", ":memory:", "--autoplay", "--seed", "7", "--frames",
+                       "3600"});
+}
+BENCHMARK(BM_HeadlessMinute)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The window with the bot playing for `frames` frames (paced by the display: 60 a second).
+void BM_WindowedResident(benchmark::State& state) {
+    if (HaveDisplay(state)) {
+        RunSpawned(state, {"--store", ":memory:", "--autoplay", "--seed", "7", "--frames",
+                           std::to_string(state.range(0))});
+    }
+}
+BENCHMARK(BM_WindowedResident)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Arg(1200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Every clip's samples made at once, as start-up used to before its first frame.
+void BM_SynthAllClips(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (std::string_view name : engine::ClipNames::kAll) {
+            const auto clip = engine::Synth::Make(name);
+            bytes += clip->SampleBytes();
+            benchmark::DoNotOptimize(clip->PcmData());
+        }
+    }
+    state.counters["sample_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SynthAllClips)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// One 512-frame buffer with 16 voices playing: 16-bit clips (0) or float ones (1).
+void BM_MixBuffer(benchmark::State& state) {
+    const bool floats = state.range(0) == 1;
+    engine::Mixer mixer;
+    std::vector<std::unique_ptr<engine::Voice>> voices;
+    const auto made = engine::Synth::Make(engine::ClipNames::kMainTheme);
+    const auto clip = floats ? engine::AudioClip::Create("main_theme", 2, made->Samples()) : made;
+    for (int i = 0; i < 16; ++i) {
+        auto voice = std::make_unique<engine::Voice>();
+        mixer.Add(*voice);
+        voice->SetClip(clip);
+        voice->SetLoop(true);
+        voice->SetPitch(0.5f + 0.1f * static_cast<float>(i));
+        voice->SetVolume(0.05f);
+        voice->Play();
+        voices.push_back(std::move(voice));
+    }
+    std::vector<float> out(std::size_t{2} * 512);
+    for (auto _ : state) {
+        mixer.Mix(out.data(), 512);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_MixBuffer)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
