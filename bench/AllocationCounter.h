@@ -3,16 +3,18 @@
 // Counts every heap allocation of the benchmark program: a warm frame should make none.
 // Replaces the global operator new, so include it in exactly one file per program.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::uint64_t g_Allocations = 0;
+// Atomic: test programs allocate on several threads (the audio callback, clip baking).
+std::atomic<std::uint64_t> g_Allocations{0};
 
 void* Allocate(std::size_t n) {
-    ++g_Allocations;
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n != 0 ? n : 1)) {
         return p;
     }
@@ -20,7 +22,7 @@ void* Allocate(std::size_t n) {
 }
 
 void* AllocateAligned(std::size_t n, std::align_val_t align) {
-    ++g_Allocations;
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
     const auto a = static_cast<std::size_t>(align);
     const std::size_t rounded = ((n != 0 ? n : 1) + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded)) {
@@ -38,11 +40,11 @@ void* operator new[](std::size_t n) {
     return Allocate(n);
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n != 0 ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n != 0 ? n : 1);
 }
 void* operator new(std::size_t n, std::align_val_t a) {
