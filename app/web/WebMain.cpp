@@ -81,7 +81,7 @@ struct WebGame {
     engine::WebRenderer renderer;
     std::string dump;
     std::vector<float> mix;
-    // The page has no threads: clips are made one per frame once sound is on.
+    // The page has no threads: clips are made one per frame, behind the first screens.
     engine::ClipBaker baker;
 };
 
@@ -199,9 +199,7 @@ EMSCRIPTEN_KEEPALIVE void df_frame(double dt) {
                                        : 0;
         g.renderer.Render(g.engine->ActiveScene(), settings);
     }
-    if (engine::Mixer::Main().DeviceActive()) {
-        g.baker.BakeNext();
-    }
+    g.baker.BakeNext();
     const bool awake = InRun();
     if (awake != g.awake) {
         g.awake = awake;

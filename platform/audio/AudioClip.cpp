@@ -1,8 +1,10 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -86,9 +88,10 @@ void AudioClip::Prepare() const {
         m_State.store(kReady, std::memory_order_release);
         return;
     }
-    // Another thread is making them: a clip takes milliseconds, so waiting beats
-    // making it twice.
+    // Another thread is making them: a clip takes milliseconds, so waiting beats making
+    // it twice. Asleep, not spinning: the maker may be a low-priority thread on this core.
     while (m_State.load(std::memory_order_acquire) != kReady) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
 

@@ -20,8 +20,8 @@ namespace engine {
 /// the samples exist yet; a run that never mixes sound never makes them.
 ///
 /// Threads: Prepare may be called from several threads at once (a baking thread and the
-/// game thread); one makes the samples, the others wait for it. Ready tells the audio
-/// callback whether it may read them.
+/// game thread); one makes the samples, the others sleep until they exist. Ready tells
+/// the audio callback whether it may read them. The core starts no thread itself.
 class AudioClip {
 public:
     /// The one sample rate of the game: clips, mixer and device all run at it.
