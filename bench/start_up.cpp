@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 std::string GameBinary() {
@@ -154,6 +153,7 @@ BENCHMARK(BM_WindowedResident)
     ->ComputeStatistics("min", Min)
     ->ComputeStatistics("max", Max)
     ->Arg(1200)
+    ->Arg(3600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -3,6 +3,7 @@
 #include "platform/audio/ClipBaker.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -108,6 +109,11 @@ bool SdlAudioDevice::BakeInBackground(const AudioClipLibrary& library) {
         while (!m_StopBaking.load() && baker.BakeNext()) {
         }
         m_BakingDone.store(baker.Done());
+#ifdef __GLIBC__
+        // Making the music needs float buffers several times the size of what is kept;
+        // the allocator would hold on to their pages for good.
+        malloc_trim(0);
+#endif
     });
     return true;
 }
