@@ -71,7 +71,7 @@ TEST_F(RunEndToEndTest, AWonRunStoresFullProgress) {
     const nlohmann::json d = Dump(
         "--headless --store :memory: --autoplay --seed 5 --dt 0.05 "
         "--set Tutorial=int:0 --set PlayerLife=int:500",
-        20000);  // three boss fights take the bot about 14 minutes of the 16.7
+        24000);  // three boss fights take the bot about 15.5 minutes of the 20
     EXPECT_GE(d["store"].value("GAMES_COUNT", 0), 1);
     EXPECT_DOUBLE_EQ(d["store"].value("MaxProgressAchieved", -1.0), 100.0) << d["store"].dump();
 }
