@@ -30,25 +30,10 @@ Quaternion Quaternion::UpTowards(Vector2 dir) {
     return {0.0f, 0.0f, z / m, w / m};
 }
 
-Quaternion Quaternion::Normalized() const {
-    const float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) {
-        return Identity();
-    }
-    return {x / m, y / m, z / m, w / m};
-}
-
 float Quaternion::ZAngle() const {
     const float siny = 2.0f * (w * z + x * y);
     const float cosy = 1.0f - 2.0f * (y * y + z * z);
     return std::atan2(siny, cosy) * kRad2Deg;
-}
-
-Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vector3 operator*(const Quaternion& q, Vector3 v) {
