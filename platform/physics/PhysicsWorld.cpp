@@ -21,6 +21,8 @@ constexpr std::size_t kMinCollidersForStrips = 64;
 constexpr std::uint32_t kMaxStrips = 64;
 // Sentinels after each strip: how far the sweep looks ahead without a bound check.
 constexpr std::uint32_t kStripPad = 4;
+// A strip entry's tag bit: the collider's low end across lies in this strip.
+constexpr std::uint32_t kStartsHere = 0x80000000u;
 
 }  // namespace
 
@@ -54,7 +56,9 @@ void PhysicsWorld::Register(Collider2D& c) {
     p.id = c.m_Id;
     p.object = &c.gameObject();
     p.collider = &c;
-    // Joins at the end; the next step sorts it into place.
+    // Joins at the end; the next step sorts it into place. (The sweep keeps a flag in the
+    // top bit of a proxy's index.)
+    assert(m_Proxies.size() < kStartsHere);
     m_Rank.push_back(static_cast<std::uint32_t>(m_Keys.size()));
     m_Keys.push_back(
         SweepKey{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(m_Proxies.size())});
@@ -358,37 +362,32 @@ void PhysicsWorld::BuildStrips() {
         at += count[s] + kStripPad;
     }
     m_StripStart[strips] = at;
-    m_StripLo.resize(at);
     m_StripBox.resize(at);
-    m_StripProxy.resize(at);
+    m_StripTag.resize(at);
     std::copy(m_StripStart.begin(), m_StripStart.end(), m_StripCursor.begin());
     std::uint32_t* cursor = m_StripCursor.data();
-    float* lo = m_StripLo.data();
     StripBox* box = m_StripBox.data();
-    std::uint32_t* proxy = m_StripProxy.data();
+    std::uint32_t* tag = m_StripTag.data();
     // Filled in sweep order, so every strip comes out sorted. A collider in one strip is
     // also written to the slot after it, which a later entry or the sentinels overwrite.
     for (std::size_t i = 0; i < n; ++i) {
         const SweepKey& k = m_Keys[i];
         const std::uint32_t s0 = m_StripRange[i].first;
         const std::uint32_t s1 = m_StripRange[i].last;
-        const StripBox b{k.hi, k.otherLo, k.otherHi, s0};
+        const StripBox b{k.lo, k.hi, k.otherLo, k.otherHi};
         const std::uint32_t e0 = cursor[s0]++;
-        lo[e0] = k.lo;
         box[e0] = b;
-        proxy[e0] = k.proxy;
+        tag[e0] = k.proxy | kStartsHere;
         if (s1 - s0 <= 1) {
             const std::uint32_t e1 = cursor[s1];
-            lo[e1] = k.lo;
             box[e1] = b;
-            proxy[e1] = k.proxy;
+            tag[e1] = k.proxy;
             cursor[s1] += static_cast<std::uint32_t>(s1 != s0);
         } else {
             for (std::uint32_t s = s0 + 1; s <= s1; ++s) {
                 const std::uint32_t e = cursor[s]++;
-                lo[e] = k.lo;
                 box[e] = b;
-                proxy[e] = k.proxy;
+                tag[e] = k.proxy;
             }
         }
     }
@@ -396,9 +395,8 @@ void PhysicsWorld::BuildStrips() {
     constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
     for (std::uint32_t s = 0; s < strips; ++s) {
         for (std::uint32_t e = cursor[s]; e < m_StripStart[s + 1]; ++e) {
-            lo[e] = kNever;
-            box[e] = StripBox{0.0f, 0.0f, 0.0f, 0};
-            proxy[e] = 0;
+            box[e] = StripBox{kNever, 0.0f, 0.0f, 0.0f};
+            tag[e] = 0;
         }
     }
 }
@@ -454,9 +452,8 @@ void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
 void PhysicsWorld::FindPairs() {
     m_Current.Clear();
     m_Begins.clear();
-    const float* lo = m_StripLo.data();
     const StripBox* box = m_StripBox.data();
-    const std::uint32_t* proxyOf = m_StripProxy.data();
+    const std::uint32_t* tag = m_StripTag.data();
     std::size_t count = 0;
     for (std::uint32_t s = 0; s < m_StripCount; ++s) {
         // m_StripCursor[s] is where the strip's entries end and its sentinels begin.
@@ -467,23 +464,26 @@ void PhysicsWorld::FindPairs() {
             }
             CandidatePair* out = m_Candidates.data();
             const StripBox a = box[i];
-            const std::uint32_t pa = proxyOf[i];
+            const std::uint32_t pa = tag[i] & ~kStartsHere;
+            const std::uint32_t aStarts = tag[i] >> 31;
             // Boxes that start inside this one's span along the sweep axis and overlap it
             // across; a pair sharing several strips is taken in the strip where the later
-            // of their low ends across lies. Filtered without a branch: most fail, at
-            // random, which a branch would keep mispredicting. The first few are looked at
-            // whether or not they start in the span, so the loop's end is foreseeable too.
+            // of their low ends across lies, which is where one of them starts. Filtered
+            // without a branch: most fail, at random, which a branch would keep
+            // mispredicting. The first few are looked at whether or not they start in the
+            // span, so the loop's end is foreseeable too.
             const auto take = [&](std::uint32_t j) {
                 const StripBox& b = box[j];
-                out[count] = CandidatePair{pa, proxyOf[j]};
-                count += static_cast<std::size_t>((lo[j] <= a.hi) & (b.otherLo <= a.otherHi) &
+                const std::uint32_t t = tag[j];
+                out[count] = CandidatePair{pa, t & ~kStartsHere};
+                count += static_cast<std::size_t>((b.lo <= a.hi) & (b.otherLo <= a.otherHi) &
                                                   (b.otherHi >= a.otherLo) &
-                                                  (std::max(a.firstStrip, b.firstStrip) == s));
+                                                  ((aStarts | (t >> 31)) != 0));
             };
             for (std::uint32_t j = i + 1; j <= i + kStripPad; ++j) {
                 take(j);
             }
-            for (std::uint32_t j = i + kStripPad + 1; j < end && lo[j - 1] <= a.hi; ++j) {
+            for (std::uint32_t j = i + kStripPad + 1; j < end && box[j - 1].lo <= a.hi; ++j) {
                 take(j);
             }
         }

@@ -78,10 +78,10 @@ private:
     };
     // A proxy's box in one strip, packed for the sweep.
     struct StripBox {
+        float lo;
         float hi;
         float otherLo;
         float otherHi;
-        std::uint32_t firstStrip;  // the strip its low end across lies in
     };
     struct StripRange {
         std::uint32_t first;
@@ -122,9 +122,9 @@ private:
     std::vector<std::uint32_t> m_StripStart;
     std::vector<std::uint32_t> m_StripCursor;
     std::vector<StripRange> m_StripRange;  // per sweep key
-    std::vector<float> m_StripLo;
     std::vector<StripBox> m_StripBox;
-    std::vector<std::uint32_t> m_StripProxy;
+    // The proxy, and in the top bit whether its low end across lies in this strip.
+    std::vector<std::uint32_t> m_StripTag;
     std::vector<CandidatePair> m_Candidates;
     std::vector<CandidatePair> m_Complex;
     float m_StripOrigin = 0.0f;
