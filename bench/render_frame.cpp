@@ -177,6 +177,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     state.counters["trails"] = renderer.Stats().trails;
     state.counters["texts"] = renderer.Stats().texts;
     state.counters["cacheMB"] = static_cast<double>(renderer.Stats().spriteCacheBytes) / (1 << 20);
+    state.counters["backdropMB"] = static_cast<double>(renderer.Stats().backdropBytes) / (1 << 20);
 }
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

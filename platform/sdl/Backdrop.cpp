@@ -5,6 +5,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -43,25 +47,51 @@ int PaletteOf(int stage) {
     return ((stage % kPaletteCount) + kPaletteCount) % kPaletteCount;
 }
 
+std::uint8_t Average(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a + b + 1) >> 1);
+}
+
+/// A row a quarter, half or three quarters of the way from one baked row to the next, by
+/// byte averages (the same rounding with or without SSE2).
+void BlendRows(std::uint8_t* out, const std::uint8_t* above, const std::uint8_t* below,
+               std::size_t bytes, int step) {
+    static_assert(Backdrop::kRowStep == 4, "the averages make quarters");
+    if (step == 0) {
+        std::memcpy(out, above, bytes);
+        return;
+    }
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + i));
+        const __m128i mid = _mm_avg_epu8(a, b);
+        const __m128i v = step == 2 ? mid : _mm_avg_epu8(step == 1 ? a : b, mid);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
+#endif
+    for (; i < bytes; ++i) {
+        const std::uint8_t mid = Average(above[i], below[i]);
+        out[i] = step == 2 ? mid : Average(step == 1 ? above[i] : below[i], mid);
+    }
+}
+
 }  // namespace
 
 Rgba Backdrop::StageTint(int stageIndex) {
     return kPalettes[PaletteOf(stageIndex)].grid;
 }
 
-const std::vector<std::uint32_t>& Backdrop::Base(int palette, int width, int height) {
+void Backdrop::Bake(int palette, int width, int height) {
     if (width != m_BaseWidth || height != m_BaseHeight) {
-        m_Bases.clear();
         m_Stars.clear();
         m_BaseWidth = width;
         m_BaseHeight = height;
     }
-    auto it = m_Bases.find(palette);
-    if (it != m_Bases.end()) {
-        return it->second;
-    }
+    m_BasePalette = palette;
     const Palette& p = kPalettes[palette];
-    std::vector<std::uint32_t> img(static_cast<std::size_t>(width) * height);
+    const int rows = height / kRowStep + 1;
+    m_Base.assign(static_cast<std::size_t>(width) * rows, 0u);
     struct Blob {
         float x, y, r;
         Rgba c;
@@ -71,39 +101,53 @@ const std::vector<std::uint32_t>& Backdrop::Base(int palette, int width, int hei
         {0.85f * width, 0.62f * height, 0.6f * width, p.nebulaB.WithAlpha(0.14f)},
         {0.4f * width, 0.9f * height, 0.45f * width, p.nebulaA.WithAlpha(0.1f)},
     };
-    for (int y = 0; y < height; ++y) {
-        const float t = static_cast<float>(y) / static_cast<float>(std::max(1, height - 1));
+    constexpr std::size_t kBlobs = std::size(blobs);
+    // A blob's falloff exp(-2.2 (dx^2 + dy^2)) is the product of one along x and one along y.
+    std::vector<float> across(static_cast<std::size_t>(width) * kBlobs);
+    for (int x = 0; x < width; ++x) {
+        for (std::size_t k = 0; k < kBlobs; ++k) {
+            const float dx = (static_cast<float>(x) - blobs[k].x) / blobs[k].r;
+            across[static_cast<std::size_t>(x) * kBlobs + k] = std::exp(-2.2f * dx * dx);
+        }
+    }
+    for (int j = 0; j < rows; ++j) {
+        const int y = j * kRowStep;
+        const float t =
+            std::min(1.0f, static_cast<float>(y) / static_cast<float>(std::max(1, height - 1)));
         const Rgba row = Mix(p.top, p.bottom, t);
+        float down[kBlobs];
+        for (std::size_t k = 0; k < kBlobs; ++k) {
+            const float dy = (static_cast<float>(y) - blobs[k].y) / blobs[k].r;
+            down[k] = std::exp(-2.2f * dy * dy) * blobs[k].c.a;
+        }
+        const float vy = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
+        std::uint32_t* out = m_Base.data() + static_cast<std::size_t>(j) * width;
         for (int x = 0; x < width; ++x) {
             float r = row.r, g = row.g, b = row.b;
-            for (const Blob& bl : blobs) {
-                const float dx = (static_cast<float>(x) - bl.x) / bl.r;
-                const float dy = (static_cast<float>(y) - bl.y) / bl.r;
-                const float k = std::exp(-2.2f * (dx * dx + dy * dy)) * bl.c.a;
-                r += bl.c.r * k;
-                g += bl.c.g * k;
-                b += bl.c.b * k;
+            for (std::size_t k = 0; k < kBlobs; ++k) {
+                const float w = across[static_cast<std::size_t>(x) * kBlobs + k] * down[k];
+                r += blobs[k].c.r * w;
+                g += blobs[k].c.g * w;
+                b += blobs[k].c.b * w;
             }
             // A soft vignette keeps the eye on the arena.
-            const float vx = static_cast<float>(x) / width - 0.5f;
-            const float vy = static_cast<float>(y) / height - 0.5f;
+            const float vx = static_cast<float>(x) / static_cast<float>(width) - 0.5f;
             const float v = 1.0f - 0.55f * (vx * vx + vy * vy);
-            img[static_cast<std::size_t>(y) * width + x] =
-                PixelBuffer::Pack(ToByte(r * v), ToByte(g * v), ToByte(b * v));
+            out[x] = PixelBuffer::Pack(ToByte(r * v), ToByte(g * v), ToByte(b * v));
         }
     }
     // The grid's columns never move, so they are part of the baked picture.
     {
-        PixelBuffer tmp(width, height);
-        std::memcpy(tmp.Data(), img.data(), img.size() * sizeof(std::uint32_t));
+        PixelBuffer tmp(width, rows);
+        std::memcpy(tmp.Data(), m_Base.data(), m_Base.size() * sizeof(std::uint32_t));
         Raster r(tmp);
         const float cx = static_cast<float>(width) * 0.5f;
         for (float x = cx - kGridSpacing * 4.0f; x <= static_cast<float>(width) + 1.0f;
              x += kGridSpacing) {
-            r.FillRect(x - 1.0f, 0.0f, x + 1.0f, static_cast<float>(height),
-                       p.grid.WithAlpha(0.10f), BlendMode::Add);
+            r.FillRect(x - 1.0f, 0.0f, x + 1.0f, static_cast<float>(rows), p.grid.WithAlpha(0.10f),
+                       BlendMode::Add);
         }
-        std::memcpy(img.data(), tmp.Data(), img.size() * sizeof(std::uint32_t));
+        std::memcpy(m_Base.data(), tmp.Data(), m_Base.size() * sizeof(std::uint32_t));
     }
     if (m_Stars.empty()) {
         Lcg rng{0x5EED1234u};
@@ -118,7 +162,6 @@ const std::vector<std::uint32_t>& Backdrop::Base(int palette, int width, int hei
             m_Stars.push_back(s);
         }
     }
-    return m_Bases.emplace(palette, std::move(img)).first->second;
 }
 
 void Backdrop::Draw(Raster& raster, int stageIndex, double seconds, bool animate) {
@@ -126,8 +169,16 @@ void Backdrop::Draw(Raster& raster, int stageIndex, double seconds, bool animate
     const int w = buf.Width();
     const int h = buf.Height();
     const int palette = PaletteOf(stageIndex);
-    const auto& base = Base(palette, w, h);
-    std::memcpy(buf.Data(), base.data(), base.size() * sizeof(std::uint32_t));
+    if (palette != m_BasePalette || w != m_BaseWidth || h != m_BaseHeight) {
+        Bake(palette, w, h);
+    }
+    const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
+    for (int y = 0; y < h; ++y) {
+        const std::size_t j = static_cast<std::size_t>(y / kRowStep);
+        const auto* above = reinterpret_cast<const std::uint8_t*>(m_Base.data() + j * w);
+        const auto* below = reinterpret_cast<const std::uint8_t*>(m_Base.data() + (j + 1) * w);
+        BlendRows(reinterpret_cast<std::uint8_t*>(buf.Row(y)), above, below, bytes, y % kRowStep);
+    }
 
     const Palette& p = kPalettes[palette];
     const double t = animate ? seconds : 0.0;

@@ -49,49 +49,56 @@ std::uint32_t PremulPixel(std::uint32_t d, std::uint32_t s, const std::uint32_t 
 
 #if defined(DASHFALL_HAVE_AVX2_PATH)
 /// The premultiplied blend of eight pixels, for machines that have AVX2 (chosen at run time).
+/// Pixels travel as 16-bit channels, two pixels per 128-bit lane: pixels 0-1 and 4-5 in the
+/// "low" register, 2-3 and 6-7 in the "high" one, so a pack puts them back in order.
 struct Avx2Blend {
-    __m256i zero, c255, one, mul, opaque;
+    __m256i zero, c255, mul, opaque, div255, alphaWords;
     bool identity;
 
     __attribute__((target("avx2"))) Avx2Blend(const std::uint32_t m[4], bool identity_) {
         zero = _mm256_setzero_si256();
         c255 = _mm256_set1_epi16(255);
-        one = _mm256_set1_epi16(1);
         const short r = static_cast<short>(m[0]), g = static_cast<short>(m[1]),
                     b = static_cast<short>(m[2]), a = static_cast<short>(m[3]);
         mul = _mm256_setr_epi16(r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a);
         opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+        // x * 0x8081 >> 23 is x / 255 rounded down for every product of two bytes.
+        div255 = _mm256_set1_epi16(static_cast<short>(0x8081));
+        alphaWords = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7,
+                                      6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
         identity = identity_;
     }
 
-    __attribute__((target("avx2"))) __m256i operator()(__m256i sv, __m256i dv) const {
-        // Unpacking, the multiplies and the pack all stay within 128-bit lanes, so the
-        // pixel order comes out as it went in.
-        __m256i slo = _mm256_unpacklo_epi8(sv, zero);
-        __m256i shi = _mm256_unpackhi_epi8(sv, zero);
-        if (!identity) {
-            slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, mul), 8);
-            shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, mul), 8);
-        }
-        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+    __attribute__((target("avx2"))) __m256i Tint(__m256i s) const {
+        return identity ? s : _mm256_srli_epi16(_mm256_mullo_epi16(s, mul), 8);
+    }
+
+    /// d = s + d * (255 - sa) / 255 on tinted source channels.
+    __attribute__((target("avx2"))) __m256i Over(__m256i slo, __m256i shi, __m256i dv) const {
+        const __m256i alo = _mm256_shuffle_epi8(slo, alphaWords);
+        const __m256i ahi = _mm256_shuffle_epi8(shi, alphaWords);
         __m256i dlo =
             _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(c255, alo));
         __m256i dhi =
             _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(c255, ahi));
-        dlo = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(dlo, one), _mm256_srli_epi16(dlo, 8)), 8);
-        dhi = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(dhi, one), _mm256_srli_epi16(dhi, 8)), 8);
+        dlo = _mm256_srli_epi16(_mm256_mulhi_epu16(dlo, div255), 7);
+        dhi = _mm256_srli_epi16(_mm256_mulhi_epu16(dhi, div255), 7);
         const __m256i out =
             _mm256_packus_epi16(_mm256_add_epi16(dlo, slo), _mm256_add_epi16(dhi, shi));
         return _mm256_or_si256(out, opaque);
+    }
+
+    /// The same blend when no source pixel covers anything (halo light): d keeps all of
+    /// itself, so it is a saturating add.
+    __attribute__((target("avx2"))) __m256i Light(__m256i slo, __m256i shi, __m256i dv) const {
+        return _mm256_or_si256(_mm256_adds_epu8(dv, _mm256_packus_epi16(slo, shi)), opaque);
     }
 };
 
 __attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n,
                                                   const std::uint32_t m[4], bool identity) {
     const Avx2Blend blend(m, identity);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kOpaque));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
@@ -99,18 +106,32 @@ __attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::u
             continue;
         }
         __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-        _mm256_storeu_si256(dp, blend(sv, _mm256_loadu_si256(dp)));
+        const __m256i dv = _mm256_loadu_si256(dp);
+        const bool light = _mm256_testz_si256(sv, alpha);
+        if (light && identity) {
+            _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_adds_epu8(dv, sv), blend.opaque));
+            continue;
+        }
+        const __m256i slo = blend.Tint(_mm256_unpacklo_epi8(sv, blend.zero));
+        const __m256i shi = blend.Tint(_mm256_unpackhi_epi8(sv, blend.zero));
+        _mm256_storeu_si256(dp, light ? blend.Light(slo, shi, dv) : blend.Over(slo, shi, dv));
     }
     return i;
 }
 
-/// Grey pixels (light, cover) widened to RGBA in registers, then blended.
+/// Grey pixels (light, cover) spread straight into 16-bit channels (light, light, light,
+/// cover), then blended.
 __attribute__((target("avx2"))) int PremulGreyRowAvx2(std::uint32_t* d, const std::uint8_t* s,
                                                       int n, const std::uint32_t m[4],
                                                       bool identity) {
     const Avx2Blend blend(m, identity);
-    const __m256i low = _mm256_set1_epi32(0xFF);
-    const __m256i high = _mm256_set1_epi32(0xFF00);
+    const __m256i spreadLo =
+        _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 1, -1, 2, -1, 2, -1, 2, -1, 3, -1, 8, -1, 8, -1, 8,
+                         -1, 9, -1, 10, -1, 10, -1, 10, -1, 11, -1);
+    const __m256i spreadHi =
+        _mm256_setr_epi8(4, -1, 4, -1, 4, -1, 5, -1, 6, -1, 6, -1, 6, -1, 7, -1, 12, -1, 12, -1, 12,
+                         -1, 13, -1, 14, -1, 14, -1, 14, -1, 15, -1);
+    const __m128i cover = _mm_set1_epi16(static_cast<short>(0xFF00));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i pairs = _mm_loadu_si128(
@@ -118,14 +139,13 @@ __attribute__((target("avx2"))) int PremulGreyRowAvx2(std::uint32_t* d, const st
         if (_mm_testz_si128(pairs, pairs)) {
             continue;
         }
-        const __m256i v = _mm256_cvtepu16_epi32(pairs);
-        const __m256i l = _mm256_and_si256(v, low);
-        const __m256i rgba =
-            _mm256_or_si256(_mm256_or_si256(l, _mm256_slli_epi32(l, 8)),
-                            _mm256_or_si256(_mm256_slli_epi32(l, 16),
-                                            _mm256_slli_epi32(_mm256_and_si256(v, high), 16)));
+        const __m256i both = _mm256_broadcastsi128_si256(pairs);
+        const __m256i slo = blend.Tint(_mm256_shuffle_epi8(both, spreadLo));
+        const __m256i shi = blend.Tint(_mm256_shuffle_epi8(both, spreadHi));
         __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-        _mm256_storeu_si256(dp, blend(rgba, _mm256_loadu_si256(dp)));
+        const __m256i dv = _mm256_loadu_si256(dp);
+        _mm256_storeu_si256(dp, _mm_testz_si128(pairs, cover) ? blend.Light(slo, shi, dv)
+                                                              : blend.Over(slo, shi, dv));
     }
     return i;
 }
@@ -236,6 +256,7 @@ void Raster::ResetClip() {
 }
 
 void Raster::Clear(Rgba c) {
+    Flush();
     m_Target.Fill(PixelBuffer::Pack(c.WithAlpha(1.0f)));
 }
 
@@ -270,6 +291,7 @@ void Raster::Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendM
 }
 
 void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c, BlendMode mode) {
+    Flush();
     if (y < m_Clip.y0 || y >= m_Clip.y1) {
         return;
     }
@@ -281,37 +303,72 @@ void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c,
     const std::uint32_t r = rgb & 0xFF;
     const std::uint32_t g = (rgb >> 8) & 0xFF;
     const std::uint32_t b = (rgb >> 16) & 0xFF;
-    const int full = RoundHalfUp(scale);
-    const std::uint32_t fullA = std::min(256u, static_cast<std::uint32_t>(full));
-    const std::uint32_t fullR = (r * fullA) >> 8;
-    const std::uint32_t fullG = (g * fullA) >> 8;
-    const std::uint32_t fullB = (b * fullA) >> 8;
-    for (int x = from; x < to; ++x) {
-        // Inside a shape coverage is whole: such runs are blended in one go.
-        if (coverage[x - x0] >= 0.999f) {
-            int end = x + 1;
-            while (end < to && coverage[end - x0] >= 0.999f) {
-                ++end;
-            }
-            if (end - x >= 8) {
-                if (mode == BlendMode::Alpha) {
-                    Span(y, x, end, rgb, full, mode);
-                } else {
-                    AddRun(row + x, end - x, fullR, fullG, fullB);
-                }
-                x = end - 1;
-                continue;
-            }
-        }
+    auto blendOne = [&](int x) {
         const auto a = static_cast<std::uint32_t>(RoundHalfUp(coverage[x - x0] * scale));
         if (a == 0) {
-            continue;
+            return;
         }
         if (mode == BlendMode::Alpha) {
             row[x] = a >= 256 ? (rgb | kOpaque) : OverPixel(row[x], rgb, a);
         } else {
             row[x] = AddPixel(row[x], (r * a) >> 8, (g * a) >> 8, (b * a) >> 8);
         }
+    };
+    int x = from;
+#if defined(__SSE2__)
+    // Four pixels at a time: coverage to 0..256 (rounded half up, exactly as one pixel
+    // at a time), then the colour weighted in 16-bit channels.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    const __m128i colour =
+        _mm_setr_epi16(static_cast<short>(r), static_cast<short>(g), static_cast<short>(b), 0,
+                       static_cast<short>(r), static_cast<short>(g), static_cast<short>(b), 0);
+    const __m128i c256 = _mm_set1_epi16(256);
+    const __m128 vscale = _mm_set1_ps(scale);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 c256f = _mm_set1_ps(256.0f);
+    for (; x + 4 <= to; x += 4) {
+        const __m128 v = _mm_min_ps(
+            _mm_max_ps(_mm_mul_ps(_mm_loadu_ps(coverage + (x - x0)), vscale), _mm_setzero_ps()),
+            c256f);
+        const __m128i whole = _mm_cvttps_epi32(v);
+        const __m128 up = _mm_cmpge_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(whole)), half);
+        const __m128i a = _mm_sub_epi32(whole, _mm_castps_si128(up));
+        const __m128i drawn = _mm_cmpgt_epi32(a, zero);
+        if (_mm_movemask_epi8(drawn) == 0) {
+            continue;
+        }
+        // a0 a0 a0 a0 a1 a1 a1 a1 and a2 ... a3 in 16-bit lanes.
+        const __m128i a16 = _mm_packs_epi32(a, a);
+        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+        const __m128i alo = _mm_unpacklo_epi32(pairs, pairs);
+        const __m128i ahi = _mm_unpackhi_epi32(pairs, pairs);
+        auto* p = reinterpret_cast<__m128i*>(row + x);
+        const __m128i dv = _mm_loadu_si128(p);
+        __m128i out;
+        if (mode == BlendMode::Alpha) {
+            const __m128i dlo = _mm_unpacklo_epi8(dv, zero);
+            const __m128i dhi = _mm_unpackhi_epi8(dv, zero);
+            const __m128i lo =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, alo),
+                                             _mm_mullo_epi16(dlo, _mm_sub_epi16(c256, alo))),
+                               8);
+            const __m128i hi =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, ahi),
+                                             _mm_mullo_epi16(dhi, _mm_sub_epi16(c256, ahi))),
+                               8);
+            out = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+        } else {
+            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(colour, alo), 8);
+            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(colour, ahi), 8);
+            out = _mm_or_si128(_mm_adds_epu8(dv, _mm_packus_epi16(lo, hi)), opaque);
+        }
+        // Pixels the shape misses stay exactly as they were.
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(drawn, out), _mm_andnot_si128(drawn, dv)));
+    }
+#endif
+    for (; x < to; ++x) {
+        blendOne(x);
     }
 }
 
@@ -321,6 +378,7 @@ void Raster::FillRect(float x0, float y0, float x1, float y1, Rgba c, BlendMode 
 
 void Raster::FillRectGradient(float x0, float y0, float x1, float y1, Rgba from, Rgba to,
                               bool vertical, BlendMode mode) {
+    Flush();
     if (!(x1 > x0) || !(y1 > y0)) {
         return;
     }
@@ -367,6 +425,7 @@ void Raster::FillRectGradient(float x0, float y0, float x1, float y1, Rgba from,
 }
 
 void Raster::Fill(ScanConverter& shape, Rgba c, BlendMode mode, FillRule rule) {
+    Flush();
     if (c.a <= 0.0f) {
         return;
     }
@@ -429,6 +488,52 @@ void Raster::Polyline(const Vector2* points, std::size_t count, float width, Rgb
 }
 
 void Raster::Blit(const PremulImage& image, int x, int y, ImageTint tint) {
+    Flush();
+    BlitNow(image, x, y, tint);
+}
+
+void Raster::Queue(const PremulImage& image, int x, int y, ImageTint tint) {
+    if (image.Empty() || tint.a == 0 || y >= m_Clip.y1 || y + image.height <= m_Clip.y0 ||
+        x >= m_Clip.x1 || x + image.width <= m_Clip.x0) {
+        return;
+    }
+    m_Queue.push_back({&image, x, y, tint, m_Clip});
+}
+
+void Raster::QueueAt(const PremulImage& image, Vector2 at, ImageTint tint) {
+    Queue(image, static_cast<int>(std::lround(at.x - image.pivotX)),
+          static_cast<int>(std::lround(at.y - image.pivotY)), tint);
+}
+
+void Raster::DrawQueue() {
+    // 64 rows of 1080 pixels are 270 KB: they stay in a core's own cache while every
+    // picture that crosses them is blended in.
+    constexpr int kBand = 64;
+    int top = m_Target.Height();
+    int bottom = 0;
+    for (const Queued& q : m_Queue) {
+        top = std::min(top, std::max(q.y, q.clip.y0));
+        bottom = std::max(bottom, std::min(q.y + q.image->height, q.clip.y1));
+    }
+    const Clip saved = m_Clip;
+    for (int band = top; band < bottom; band += kBand) {
+        const int bandEnd = band + kBand;
+        for (const Queued& q : m_Queue) {
+            if (q.y >= bandEnd || q.y + q.image->height <= band) {
+                continue;
+            }
+            m_Clip = {q.clip.x0, std::max(q.clip.y0, band), q.clip.x1,
+                      std::min(q.clip.y1, bandEnd)};
+            if (m_Clip.y0 < m_Clip.y1) {
+                BlitNow(*q.image, q.x, q.y, q.tint);
+            }
+        }
+    }
+    m_Clip = saved;
+    m_Queue.clear();
+}
+
+void Raster::BlitNow(const PremulImage& image, int x, int y, ImageTint tint) {
     if (image.Empty() || tint.a == 0) {
         return;
     }
@@ -438,12 +543,20 @@ void Raster::Blit(const PremulImage& image, int x, int y, ImageTint tint) {
     const int rowFrom = std::max(0, m_Clip.y0 - y);
     const int rowTo = std::min(image.height, m_Clip.y1 - y);
     for (int r = rowFrom; r < rowTo; ++r) {
-        const int a = std::max<int>(image.spanBegin[static_cast<std::size_t>(r)], m_Clip.x0 - x);
-        const int b = std::min<int>(image.spanEnd[static_cast<std::size_t>(r)], m_Clip.x1 - x);
+        const int left = std::max(0, m_Clip.x0 - x);
+        const int right = std::min(image.width, m_Clip.x1 - x);
+        int a = std::max<int>(image.spanBegin[static_cast<std::size_t>(r)], left);
+        int b = std::min<int>(image.spanEnd[static_cast<std::size_t>(r)], right);
         if (a >= b) {
             continue;
         }
         m_BlitPixels += static_cast<std::uint64_t>(b - a);
+        // Whole groups of eight go through the wide blend; the empty pixels a span grows
+        // over leave the screen as it was.
+        if (const int spare = (8 - (b - a) % 8) % 8; spare != 0) {
+            b = std::min(right, b + spare);
+            a = std::max(left, a - (8 - (b - a) % 8) % 8);
+        }
         std::uint32_t* dst = m_Target.Row(y + r) + x + a;
         if (!image.grey) {
             PremulRow(dst, image.pixels.data() + static_cast<std::size_t>(r) * image.width + a,
@@ -479,6 +592,7 @@ void Raster::BlitAt(const PremulImage& image, Vector2 at, ImageTint tint) {
 
 void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians, float scale,
                              ImageTint tint) {
+    Flush();
     if (image.Empty() || tint.a == 0 || !(scale > 1e-3f)) {
         return;
     }
@@ -551,6 +665,7 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
 
 void Raster::BlitRadial(const PremulImage& image, Vector2 at, Vector2 centre, float fraction,
                         bool clockwise, ImageTint tint) {
+    Flush();
     if (fraction >= 1.0f) {
         BlitAt(image, at, tint);
         return;

@@ -7,6 +7,7 @@
 #include "platform/sdl/ScanConverter.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -30,7 +31,10 @@ class Raster {
 public:
     explicit Raster(PixelBuffer& target);
 
-    PixelBuffer& Target() { return m_Target; }
+    PixelBuffer& Target() {
+        Flush();
+        return m_Target;
+    }
 
     struct Clip {
         int x0, y0, x1, y1;
@@ -62,6 +66,18 @@ public:
 
     /// Draws a premultiplied image with its top-left corner at x, y.
     void Blit(const PremulImage& image, int x, int y, ImageTint tint = {});
+    /// Like Blit, drawn at the next Flush: queued pictures are drawn a band of rows at a
+    /// time, so the rows being blended stay in the processor's cache. The picture must live
+    /// until then (a cached one). Every other drawing call flushes first, so the order of
+    /// drawing holds.
+    void Queue(const PremulImage& image, int x, int y, ImageTint tint = {});
+    void QueueAt(const PremulImage& image, Vector2 at, ImageTint tint = {});
+    /// Draws whatever is queued.
+    void Flush() {
+        if (!m_Queue.empty()) {
+            DrawQueue();
+        }
+    }
     /// Draws an image with its pivot at `at`.
     void BlitAt(const PremulImage& image, Vector2 at, ImageTint tint = {});
     /// Draws an image turned by `radians` (counter-clockwise on screen) and scaled about its
@@ -81,6 +97,14 @@ public:
     void BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c, BlendMode mode);
 
 private:
+    struct Queued {
+        const PremulImage* image;
+        int x, y;
+        ImageTint tint;
+        Clip clip;
+    };
+    void BlitNow(const PremulImage& image, int x, int y, ImageTint tint);
+    void DrawQueue();
     void Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode);
 
     static constexpr int kChunk = 256;
@@ -90,6 +114,7 @@ private:
     alignas(32) std::uint32_t m_Chunk[kChunk];
     std::uint64_t m_BlitPixels = 0;
     ScanConverter m_Scan;
+    std::vector<Queued> m_Queue;
 };
 
 }  // namespace engine

@@ -131,8 +131,19 @@ void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, Fi
             if (m_Crossings.size() < 2) {
                 continue;
             }
-            std::sort(m_Crossings.begin(), m_Crossings.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            // Usually a handful of crossings: insertion sort beats the general one there.
+            if (m_Crossings.size() > 24) {
+                std::sort(m_Crossings.begin(), m_Crossings.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+            }
+            for (std::size_t k = 1; k < m_Crossings.size(); ++k) {
+                const auto item = m_Crossings[k];
+                std::size_t j = k;
+                for (; j > 0 && item.first < m_Crossings[j - 1].first; --j) {
+                    m_Crossings[j] = m_Crossings[j - 1];
+                }
+                m_Crossings[j] = item;
+            }
             int winding = 0;
             for (std::size_t c = 0; c + 1 < m_Crossings.size(); ++c) {
                 winding += m_Crossings[c].second;

@@ -97,8 +97,10 @@ void SoftwareRenderer::Render(Scene* scene, const RenderSettings& settings) {
         DrawInterface(*scene);
     }
     DrawGuiItems();
+    m_Raster.Flush();
     m_Stats.spriteCacheBytes = m_Cache.Bytes();
     m_Stats.spriteCacheCount = m_Cache.Count();
+    m_Stats.backdropBytes = m_Backdrop.Bytes();
     m_Stats.blitPixels = m_Raster.BlitPixels();
     m_Cache.EndFrame();
     m_Text.EndFrame();
@@ -118,7 +120,7 @@ void SoftwareRenderer::DrawArt(int kindId, Rgba tint, Vector2 at, float w, float
         if (ref.extraRadians != 0.0f) {
             m_Raster.BlitTransformed(*ref.image, at, ref.extraRadians, 1.0f, t);
         } else {
-            m_Raster.BlitAt(*ref.image, at, t);
+            m_Raster.QueueAt(*ref.image, at, t);
         }
     }
 }
@@ -127,6 +129,7 @@ void SoftwareRenderer::DrawSprite(std::string_view name, Rgba tint, Vector2 scre
                                   Vector2 sizePx, float degrees) {
     const int kind = KindOf(name);
     DrawArt(kind, tint, ToBuffer(screenPos), sizePx.x, sizePx.y, degrees);
+    m_Raster.Flush();
 }
 
 void SoftwareRenderer::DrawSpriteRenderer(const SpriteRenderer& s) {
@@ -450,8 +453,8 @@ void SoftwareRenderer::DrawLabel(std::string_view str, const Rect& r, int fontSi
     } else if (row == 2) {
         y += r.height - blockH;
     }
-    m_Raster.Blit(*img, static_cast<int>(std::lround(x - img->pivotX)),
-                  static_cast<int>(std::lround(y - img->pivotY)), ImageTint::From(c));
+    m_Raster.Queue(*img, static_cast<int>(std::lround(x - img->pivotX)),
+                   static_cast<int>(std::lround(y - img->pivotY)), ImageTint::From(c));
     ++m_Stats.texts;
 }
 

@@ -32,6 +32,7 @@ struct RenderStats {
     int texts = 0;
     std::size_t spriteCacheBytes = 0;
     std::size_t spriteCacheCount = 0;
+    std::size_t backdropBytes = 0;
     std::uint64_t blitPixels = 0;  ///< picture pixels blended
 };
 
@@ -49,7 +50,10 @@ public:
     /// Draws a whole frame of the scene (the backdrop only when scene is null).
     void Render(Scene* scene, const RenderSettings& settings = {});
 
-    PixelBuffer& Buffer() { return m_Buffer; }
+    PixelBuffer& Buffer() {
+        m_Raster.Flush();
+        return m_Buffer;
+    }
     const PixelBuffer& Buffer() const { return m_Buffer; }
     Raster& Draw() { return m_Raster; }
     TextRenderer& Texts() { return m_Text; }

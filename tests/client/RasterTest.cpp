@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace client_test {
 namespace {
@@ -188,6 +190,100 @@ TEST_F(RasterTest, TransformedBlitTurnsCounterClockwiseOnScreen) {
     EXPECT_GT(Red(85, 80), 200);
     EXPECT_EQ(Red(115, 80), 0);
     EXPECT_EQ(Red(100, 65), 0);
+}
+
+/// A picture of mixed pixels (empty, light only, covering), RGBA or grey, from a seed.
+PremulImage Speckle(int w, int h, std::uint32_t seed, bool grey) {
+    PremulImage img;
+    img.Resize(w, h);
+    img.pivotX = static_cast<float>(w) * 0.5f;
+    img.pivotY = static_cast<float>(h) * 0.5f;
+    for (auto& p : img.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint32_t k = seed >> 24;
+        const auto a = static_cast<std::uint8_t>(k % 3 == 0 ? 0 : (seed >> 8) & 0xFF);
+        const auto r = static_cast<std::uint8_t>(std::max<std::uint32_t>(a, (seed >> 16) & 0xFF));
+        p = k % 5 == 0 ? 0u : PixelBuffer::Pack(r, grey ? r : a, grey ? r : 255 - r, a);
+    }
+    if (grey) {
+        img.MakeGrey();
+    }
+    img.ComputeSpans();
+    return img;
+}
+
+TEST_F(RasterTest, QueuedBlitsDrawExactlyWhatImmediateBlitsDrawInOrder) {
+    // Pictures taller than a band, overlapping, of both kinds and tints, a clip change between
+    // them, and a fill in the middle that must land over the first ones and under the rest.
+    const PremulImage pics[] = {Speckle(90, 100, 7u, false), Speckle(61, 150, 9u, true),
+                                Speckle(13, 3, 11u, true)};
+    const ImageTint tints[] = {{}, ImageTint::From(Rgba{1.0f, 0.5f, 0.2f, 0.7f})};
+    PixelBuffer other(200, 160);
+    Raster direct(other);
+    auto draw = [&](Raster& r, bool queue) {
+        r.Clear(Rgba{0.2f, 0.3f, 0.4f, 1});
+        for (int i = 0; i < 12; ++i) {
+            if (i == 5) {
+                r.FillRect(20.0f, 30.0f, 150.0f, 120.0f, Rgba{0, 1, 0, 0.5f});
+            }
+            if (i == 8) {
+                r.SetClip(15, 25, 170, 140);
+            }
+            const PremulImage& img = pics[i % 3];
+            const int x = -20 + 19 * i;
+            const int y = -30 + 13 * i;
+            const ImageTint tint = tints[i % 2];
+            if (queue) {
+                r.Queue(img, x, y, tint);
+            } else {
+                r.Blit(img, x, y, tint);
+            }
+        }
+        r.Flush();
+        r.ResetClip();
+    };
+    draw(raster, true);
+    draw(direct, false);
+    int differing = 0;
+    for (int y = 0; y < buf.Height(); ++y) {
+        for (int x = 0; x < buf.Width(); ++x) {
+            differing += buf.At(x, y) != other.At(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(buf.At(100, 60), PixelBuffer::Pack(Rgba{0.2f, 0.3f, 0.4f, 1}));
+}
+
+TEST_F(RasterTest, CoverageRowsBlendTheSameWideAsOnePixelAtATime) {
+    PixelBuffer other(200, 160);
+    Raster single(other);
+    single.Clear(Rgba{0, 0, 0, 1});
+    std::vector<float> cov(40);
+    std::uint32_t seed = 5u;
+    for (float& c : cov) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint32_t k = seed >> 28;
+        c = k < 3 ? 0.0f : k < 6 ? 1.0f : static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+    }
+    const Rgba colours[] = {Rgba{1.0f, 0.5f, 0.25f, 1.0f}, Rgba{0.3f, 0.9f, 0.6f, 0.55f}};
+    int row = 0;
+    for (BlendMode mode : {BlendMode::Alpha, BlendMode::Add}) {
+        for (const Rgba& c : colours) {
+            for (int len = 1; len <= 23; ++len, ++row) {
+                const int x0 = 3 + row % 5;
+                raster.BlendCoverage(row, x0, x0 + len, cov.data() + row % 7, c, mode);
+                for (int x = x0; x < x0 + len; ++x) {
+                    single.BlendCoverage(row, x, x + 1, cov.data() + row % 7 + (x - x0), c, mode);
+                }
+            }
+        }
+    }
+    ASSERT_LT(row, buf.Height());
+    for (int y = 0; y < row; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(buf.At(x, y), other.At(x, y)) << "row " << y << " x " << x;
+        }
+    }
 }
 
 TEST(ArtCanvasTest, GlowSpillsPastTheShapeButNotItsColourIntoTheDark) {
