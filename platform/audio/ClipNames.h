@@ -3,8 +3,9 @@
 #include <array>
 #include <string_view>
 
-/// Names of every clip the game's scenes put into their audio sources. The synth makes
-/// each of them at start-up (Synth::AddAll); look them up in the AudioClipLibrary.
+/// Names of every clip the game's scenes put into their audio sources. The synth lists
+/// each of them at start-up (Synth::AddAll) and makes its samples on first need; look
+/// them up in the AudioClipLibrary.
 namespace engine::ClipNames {
 
 // The player's machine.

@@ -9,8 +9,8 @@ namespace engine {
 /// interleaved stereo at 44100 Hz, not yet levelled (the synth levels every clip).
 /// The loops are built on a circular buffer, so notes and echoes that ring past the end
 /// sound again at the start and the loop point is seamless. Pieces are written at half
-/// the rate and doubled at the end: nothing in them reaches above 11 kHz, and start-up
-/// has a few minutes of music to make.
+/// the rate and doubled at the end: nothing in them reaches above 11 kHz, and a few
+/// minutes of music are made behind the first screens.
 class MusicComposer {
 public:
     /// 24 s loop, 120 beats per minute, A minor.
