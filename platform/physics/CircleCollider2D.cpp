@@ -5,7 +5,10 @@
 namespace engine {
 
 void CircleCollider2D::BuildShape(const Pose2D& pose, WorldShape& out) const {
-    Shape(pose, out);
+    Vector2 centre;
+    float r = 0.0f;
+    Circle(pose, centre, r);
+    out.SetCircle(centre, r);
 }
 
 float CircleCollider2D::LocalReach() const {

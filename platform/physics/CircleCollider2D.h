@@ -16,9 +16,10 @@ public:
     float radius = 0.5f;
 
     /// The world circle at a pose; the physics world calls it for its circles directly.
-    void Shape(const Pose2D& pose, WorldShape& out) const {
+    void Circle(const Pose2D& pose, Vector2& centre, float& worldRadius) const {
         const float s = std::max(std::fabs(pose.scale.x), std::fabs(pose.scale.y));
-        out.SetCircle(pose.Apply(offset), std::fabs(radius) * s);
+        centre = pose.Apply(offset);
+        worldRadius = std::fabs(radius) * s;
     }
 
 protected:

@@ -161,7 +161,6 @@ void PhysicsWorld::RefreshProxies() {
         Compact();
     }
     const int ax = m_Axis;
-    const int ox = 1 - ax;
     float sum[2] = {0.0f, 0.0f};
     float sumSq[2] = {0.0f, 0.0f};
     float extent[2] = {0.0f, 0.0f};
@@ -175,37 +174,58 @@ void PhysicsWorld::RefreshProxies() {
         const Pose2D pose = c.CurrentPose();
         const std::uint8_t next = c.m_Current ^ 1u;
         WorldShape& cur = c.m_Shapes[next];
+        // What follows reads the new shape from registers, not back from the shape just
+        // written (a load that spans two smaller stores waits for them to reach memory).
+        WorldShape::Kind kind = WorldShape::Kind::Circle;
+        Vector2 centre;
+        float radius = 0.0f;
+        Vector2 min;
+        Vector2 max;
         if (c.m_IsCircle) {
-            static_cast<const CircleCollider2D&>(c).Shape(pose, cur);
+            static_cast<const CircleCollider2D&>(c).Circle(pose, centre, radius);
+            cur.SetCircle(centre, radius);
+            min = {centre.x - radius, centre.y - radius};
+            max = {centre.x + radius, centre.y + radius};
         } else {
             c.BuildShape(pose, cur);
+            kind = cur.kind;
+            centre = cur.centre;
+            radius = cur.radius;
+            min = cur.min;
+            max = cur.max;
         }
         // An object sent to infinity or NaN touches nothing (and cannot upset the sort).
-        const bool finite = std::isfinite(cur.min.x + cur.min.y + cur.max.x + cur.max.y);
+        const bool finite = std::isfinite(min.x + min.y + max.x + max.y);
         if (!finite) {
             cur.SetNone(Vector2::Zero());
+            kind = cur.kind;
+            centre = cur.centre;
+            radius = cur.radius;
+            min = cur.min;
+            max = cur.max;
         }
         const Vector2 anchor = finite ? pose.position : Vector2::Zero();
-        p.kind = cur.kind;
-        p.plainCircle = cur.kind == WorldShape::Kind::Circle && !(c.m_HasPrevious && c.continuous);
-        p.centre = cur.centre;
-        p.radius = cur.radius;
-        p.min = cur.min;
-        p.max = cur.max;
-        float loX = cur.min.x;
-        float loY = cur.min.y;
-        float hiX = cur.max.x;
-        float hiY = cur.max.y;
+        p.kind = kind;
+        p.plainCircle = kind == WorldShape::Kind::Circle && !(c.m_HasPrevious && c.continuous);
+        p.centre = centre;
+        p.radius = radius;
+        p.min = min;
+        p.max = max;
+        float loX = min.x;
+        float loY = min.y;
+        float hiX = max.x;
+        float hiY = max.y;
         if (c.m_HasPrevious) {
             const WorldShape& prev = c.m_Shapes[c.m_Current];
-            p.delta = anchor - c.m_Anchor;
+            const Vector2 delta = anchor - c.m_Anchor;
+            p.delta = delta;
             p.sweeps = c.continuous;
             // Also the current shape taken back by the move: where a sweep of the other
             // collider against this one looks.
-            loX = std::min(std::min(loX, prev.min.x), loX - p.delta.x);
-            loY = std::min(std::min(loY, prev.min.y), loY - p.delta.y);
-            hiX = std::max(std::max(hiX, prev.max.x), hiX - p.delta.x);
-            hiY = std::max(std::max(hiY, prev.max.y), hiY - p.delta.y);
+            loX = std::min(std::min(loX, prev.min.x), loX - delta.x);
+            loY = std::min(std::min(loY, prev.min.y), loY - delta.y);
+            hiX = std::max(std::max(hiX, prev.max.x), hiX - delta.x);
+            hiY = std::max(std::max(hiY, prev.max.y), hiY - delta.y);
         } else {
             p.delta = Vector2::Zero();
             p.sweeps = false;
@@ -215,10 +235,10 @@ void PhysicsWorld::RefreshProxies() {
         p.fatMax[0] = hiX;
         p.fatMax[1] = hiY;
         SweepKey& key = m_Keys[m_Rank[i]];
-        key.lo = p.fatMin[ax];
-        key.hi = p.fatMax[ax];
-        key.otherLo = p.fatMin[ox];
-        key.otherHi = p.fatMax[ox];
+        key.lo = ax == 0 ? loX : loY;
+        key.hi = ax == 0 ? hiX : hiY;
+        key.otherLo = ax == 0 ? loY : loX;
+        key.otherHi = ax == 0 ? hiY : hiX;
         c.m_Current = next;
         c.m_Anchor = anchor;
         c.m_HasPrevious = true;

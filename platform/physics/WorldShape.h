@@ -24,7 +24,8 @@ struct WorldShape {
     void SetNone(Vector2 at);
     void SetCircle(Vector2 c, float r) {
         kind = Kind::Circle;
-        centre = end = c;
+        centre = c;
+        end = c;
         radius = r;
         min = {c.x - r, c.y - r};
         max = {c.x + r, c.y + r};
