@@ -2,6 +2,10 @@
 // and 300 bullets in flight. Reports microseconds and heap allocations per frame.
 #include "bench/AllocationCounter.h"
 
+#include "bosses/Kracko.h"
+#include "bosses/KrackoTentacle.h"
+#include "bosses/Oracle.h"
+#include "bosses/TwinEagle.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/GenericObjectPooling.h"
 #include "platform/camera/Screen.h"
@@ -11,6 +15,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/time/Time.h"
+#include "run/Bosses.h"
 #include "run/GameData.h"
 #include "run/Player.h"
 #include "run/SceneList.h"
@@ -22,9 +27,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,6 +51,21 @@ std::optional<std::string> ReadData(const std::string& rel) {
 
 constexpr std::array<const char*, 7> kKinds{"Zealot",    "Hunter",    "BombBat",     "Banner",
                                             "HyperFire", "MegaSonic", "FlyingSaucer"};
+
+// Two seconds of frames, or exactly RUN_FRAME_ITERATIONS of them (for runs under a
+// profiler, where the warm-up alone is slow).
+void Window(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("RUN_FRAME_ITERATIONS")) {
+        b->Iterations(std::max<benchmark::IterationCount>(1, std::atoll(n)));
+    } else {
+        b->MinTime(2.0);
+    }
+}
+
+// The timed frame; kept out of line so that a profiler can collect this call alone.
+[[gnu::noinline]] void TimedTick(engine::Engine& engine) {
+    engine.Tick(1.0 / 60.0);
+}
 
 // Keeps the arena full: enemies and bullets that died or hit come back at once.
 void TopUp(engine::Scene& scene, int enemies, int bullets) {
@@ -142,13 +165,105 @@ void BM_RunSceneFrame(benchmark::State& state) {
     }
     engine::Services::Reset();
 }
-BENCHMARK(BM_RunSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RunSceneFrame)->Unit(benchmark::kMicrosecond)->Apply(Window);
+
+// Every pooled object of the tag, active or not.
+std::size_t CountTag(std::string_view tag) {
+    std::size_t n = 0;
+    for (const engine::GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
+        n += o->tag == tag ? 1 : 0;
+    }
+    return n;
+}
+
+// Stocks the pool past the warm-up's peak: twice as many of every growable tag (at
+// least 16 more), each new copy switched on for one frame so that its first-frame set-up
+// runs before the timed window, then all handed back.
+void StockPool(engine::Engine& engine) {
+    GenericObjectPooling* pool = GenericObjectPooling::instance;
+    std::vector<engine::GameObject*> held;
+    for (const PoolTemplate& t : pool->m_EnemiesRef) {
+        const std::size_t have = CountTag(t.tag);
+        const std::size_t target = have + std::max<std::size_t>(16, have);
+        std::size_t count = have;
+        while (count < target) {
+            const std::size_t before = pool->m_PooledObjects.size();
+            engine::GameObject* o = pool->GetPooledObject(t.tag);
+            if (!o) {
+                break;
+            }
+            count += pool->m_PooledObjects.size() - before;
+            // Far off the arena and apart, so the held copies touch nothing.
+            const float slot = static_cast<float>(held.size());
+            o->SetPosition({100.0f + 6.0f * std::fmod(slot, 50.0f),
+                            100.0f + 6.0f * std::floor(slot / 50.0f), 0.0f});
+            o->SetActive(true);
+            held.push_back(o);
+        }
+    }
+    engine.Tick(1.0 / 60.0);
+    for (engine::GameObject* o : held) {
+        o->SetActive(false);
+    }
+    engine.Tick(1.0 / 60.0);
+}
+
+// Puts the boss into the arena the way its wave does and makes it last: it fights on for
+// the whole window, in its first form, or in its second (Kracko without tentacles, the
+// Oracle and the Twin Eagle below half their life).
+void BringBoss(engine::Engine& engine, Bosses boss, bool secondForm) {
+    SpawnController::instance->Spawn(BossTag(boss), false);
+    engine.Tick(1.0 / 60.0);  // its first-frame set-up reads its life
+    engine::GameObject* root = nullptr;
+    for (engine::GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
+        if (o->tag == BossTag(boss) && o->ActiveSelf()) {
+            root = o;
+        }
+    }
+    if (!root) {
+        return;
+    }
+    constexpr float kEndless = 1e9f;
+    EnemyBase* body = nullptr;
+    switch (boss) {
+        case Bosses::Kracko:
+            body = root->GetComponentInChildren<Kracko>(true);
+            break;
+        case Bosses::TwinEagle:
+            body = root->GetComponentInChildren<TwinEagle>(true);
+            break;
+        case Bosses::Oracle:
+            body = root->GetComponentInChildren<Oracle>(true);
+            break;
+    }
+    if (!body) {
+        return;
+    }
+    body->SetInitialLife(secondForm ? 2.0f * kEndless : kEndless);
+    body->SetLife(kEndless);
+    if (auto* kracko = dynamic_cast<Kracko*>(body)) {
+        for (KrackoTentacle* tentacle : kracko->m_Tentacles) {
+            tentacle->SetLife(secondForm ? 0.0f : kEndless);
+            if (secondForm) {
+                tentacle->TakeDamage(1.0f);
+            }
+        }
+        kracko->SetLife(kEndless);
+    }
+}
+
+struct WorstFrameSetup {
+    std::uint64_t seed = 2;
+    std::optional<Bosses> boss;
+    bool secondForm = false;
+};
 
 // The worst frames of the run: the same crowd, with a finger dragging every frame and a
-// fresh tap beginning every 20 frames, each frame timed on its own. The pool is stocked to
-// its peak before the window and the machine cannot die in it. Only the engine's frame
-// is timed and counted, not the harness that keeps the crowd up. Reports mean, p99, max.
-void BM_RunSceneWorstFrame(benchmark::State& state) {
+// fresh tap beginning every 20 frames, each frame timed on its own, optionally with a boss
+// fighting. The pool is stocked past its peak before the window and the machine cannot die
+// in it. Only the engine's frame is timed and counted, not the harness that keeps the
+// crowd up. Reports mean, p99, max and the heap allocations per frame.
+void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
     GameDataLoadResult loaded = GameData::Load(ReadData);
     if (!loaded.data) {
         state.SkipWithError(loaded.error.c_str());
@@ -161,7 +276,7 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
     engine::Services::Reset();
     engine::Services::InstallStore(&store);
     engine::Services::InstallDefaults();
-    engine::Random::InitState(2);
+    engine::Random::InitState(setup.seed);
     InstallSceneList(data);
     {
         engine::Engine engine;
@@ -180,6 +295,9 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
             }
             const Wave keep = *busiest;
             waves.assign(10'000, keep);
+        }
+        if (setup.boss && SpawnController::instance && GenericObjectPooling::instance) {
+            BringBoss(engine, *setup.boss, setup.secondForm);
         }
         engine::Scene& scene = *engine.ActiveScene();
         std::int64_t frame = 0;
@@ -208,9 +326,19 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
         for (int i = 0; i < 6000; ++i) {
             step();
         }
+        if (GenericObjectPooling::instance) {
+            StockPool(engine);
+        }
+        for (int i = 0; i < 600; ++i) {
+            step();
+        }
+        const std::size_t pooled0 = GenericObjectPooling::instance
+                                        ? GenericObjectPooling::instance->m_PooledObjects.size()
+                                        : 0;
         std::vector<double> micros;
         micros.reserve(1 << 20);
         std::uint64_t tickAllocs = 0;
+        std::uint64_t allocFrames = 0;
         double tapMax = 0.0;
         for (auto _ : state) {
             if (frame % 6 == 0) {
@@ -220,15 +348,16 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
             ++frame;
             const std::uint64_t a0 = g_Allocations;
             const auto t0 = std::chrono::steady_clock::now();
-            engine.Tick(1.0 / 60.0);
+            TimedTick(engine);
             const auto t1 = std::chrono::steady_clock::now();
             tickAllocs += g_Allocations - a0;
+            allocFrames += g_Allocations != a0 ? 1 : 0;
+            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
             if (frame % 20 == 0) {
-                tapMax =
-                    std::max(tapMax, std::chrono::duration<double, std::micro>(t1 - t0).count());
+                tapMax = std::max(tapMax, us);
             }
             if (micros.size() < micros.capacity()) {
-                micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                micros.push_back(us);
             }
         }
         const double allocs = static_cast<double>(tickAllocs);
@@ -240,23 +369,41 @@ void BM_RunSceneWorstFrame(benchmark::State& state) {
         const std::size_t n = micros.size();
         state.counters["allocs_per_frame"] =
             allocs / static_cast<double>(std::max<std::size_t>(n, 1));
+        state.counters["alloc_frames"] = static_cast<double>(allocFrames);
         if (n > 0) {
             state.counters["mean_us"] = sum / static_cast<double>(n);
             state.counters["p99_us"] = micros[std::min(n - 1, n * 99 / 100)];
             state.counters["max_us"] = micros.back();
             state.counters["tap_max_us"] = tapMax;
-            state.counters["wave"] = SpawnController::CurrentWave;
             state.counters["beaten"] = SpawnController::BeatedGame ? 1.0 : 0.0;
-            state.counters["pooled"] =
-                static_cast<double>(GenericObjectPooling::instance
-                                        ? GenericObjectPooling::instance->m_PooledObjects.size()
-                                        : 0);
+            state.counters["pool_growth"] = static_cast<double>(
+                GenericObjectPooling::instance
+                    ? GenericObjectPooling::instance->m_PooledObjects.size() - pooled0
+                    : 0);
         }
         state.counters["player_life"] = Player::instance ? Player::instance->Life() : 0.0;
     }
     engine::Services::Reset();
 }
-BENCHMARK(BM_RunSceneWorstFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_RunSceneWorstFrame(benchmark::State& state) {
+    RunWorstFrames(state, {});
+}
+BENCHMARK(BM_RunSceneWorstFrame)->Unit(benchmark::kMicrosecond)->Apply(Window);
+
+// The same with a boss fighting: arg 0 the boss (1 Kracko, 2 Twin Eagle, 3 Oracle),
+// arg 1 its form (0 first, 1 second).
+void BM_RunSceneBossFrame(benchmark::State& state) {
+    WorstFrameSetup setup;
+    setup.boss = static_cast<Bosses>(state.range(0));
+    setup.secondForm = state.range(1) != 0;
+    RunWorstFrames(state, setup);
+}
+BENCHMARK(BM_RunSceneBossFrame)
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->ArgNames({"boss", "form"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(Window);
 
 }  // namespace
 
