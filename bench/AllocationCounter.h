@@ -12,9 +12,18 @@ namespace {
 
 // Atomic: test programs allocate on several threads (the audio callback, clip baking).
 std::atomic<std::uint64_t> g_Allocations{0};
+// Called at every counted allocation when set (a profiling aid: print where it came from).
+std::atomic<void (*)()> g_OnAllocation{nullptr};
+
+void Count() {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void (*hook)() = g_OnAllocation.load(std::memory_order_relaxed)) {
+        hook();
+    }
+}
 
 void* Allocate(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(n != 0 ? n : 1)) {
         return p;
     }
@@ -22,7 +31,7 @@ void* Allocate(std::size_t n) {
 }
 
 void* AllocateAligned(std::size_t n, std::align_val_t align) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     const auto a = static_cast<std::size_t>(align);
     const std::size_t rounded = ((n != 0 ? n : 1) + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded)) {
@@ -40,11 +49,11 @@ void* operator new[](std::size_t n) {
     return Allocate(n);
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(n != 0 ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(n != 0 ? n : 1);
 }
 void* operator new(std::size_t n, std::align_val_t a) {

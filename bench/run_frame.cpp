@@ -22,11 +22,13 @@
 #include "run/SpawnController.h"
 
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -62,9 +64,27 @@ void Window(benchmark::internal::Benchmark* b) {
     }
 }
 
+// With RUN_FRAME_TRACE_ALLOCATIONS set, every allocation inside a timed frame prints its
+// call stack to stderr.
+bool g_InTimedFrame = false;
+void PrintAllocation() {
+    static bool busy = false;
+    if (!g_InTimedFrame || busy) {
+        return;
+    }
+    busy = true;
+    std::array<void*, 32> frames{};
+    const int n = backtrace(frames.data(), static_cast<int>(frames.size()));
+    std::fputs("allocation in a timed frame:\n", stderr);
+    backtrace_symbols_fd(frames.data(), n, 2);
+    busy = false;
+}
+
 // The timed frame; kept out of line so that a profiler can collect this call alone.
 [[gnu::noinline]] void TimedTick(engine::Engine& engine) {
+    g_InTimedFrame = true;
     engine.Tick(1.0 / 60.0);
+    g_InTimedFrame = false;
 }
 
 // Keeps the arena full: enemies and bullets that died or hit come back at once.
@@ -337,6 +357,11 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
                                         : 0;
         std::vector<double> micros;
         micros.reserve(1 << 20);
+        if (std::getenv("RUN_FRAME_TRACE_ALLOCATIONS")) {
+            std::array<void*, 4> warm{};
+            backtrace(warm.data(), static_cast<int>(warm.size()));  // loads its library now
+            g_OnAllocation = PrintAllocation;
+        }
         std::uint64_t tickAllocs = 0;
         std::uint64_t allocFrames = 0;
         double tapMax = 0.0;
@@ -358,6 +383,14 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
             }
             if (micros.size() < micros.capacity()) {
                 micros.push_back(us);
+            }
+        }
+        // RUN_FRAME_TIMES=FILE writes each frame's time in frame order: the frames are the
+        // same from run to run, so a per-frame minimum over runs takes out the machine's noise.
+        if (const char* path = std::getenv("RUN_FRAME_TIMES")) {
+            std::ofstream out(path);
+            for (double m : micros) {
+                out << m << '\n';
             }
         }
         const double allocs = static_cast<double>(tickAllocs);
@@ -383,6 +416,7 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
         }
         state.counters["player_life"] = Player::instance ? Player::instance->Life() : 0.0;
     }
+    g_OnAllocation = nullptr;
     engine::Services::Reset();
 }
 
