@@ -2,6 +2,7 @@
 
 #include "platform/routine/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
+    /// Once, when a built object is complete, active or not: reserve storage here so that
+    /// a pooled object's first activation deep into a run does not allocate.
+    virtual void Prepare() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -53,6 +57,14 @@ public:
     /// Routines of this component that have neither ended nor been stopped.
     std::size_t LiveRoutineCount() const;
 
+    /// What the interface's walks ask of every component, answered without a type test.
+    enum class Role : std::uint8_t { Plain, Graphic, Canvas };
+    Role role() const { return m_Role; }
+    bool IsDestroyed() const { return m_Destroyed; }
+
+protected:
+    explicit Component(Role role) : m_Role(role) {}
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -63,13 +75,15 @@ private:
     GameObject* m_GameObject = nullptr;
     std::uint64_t m_Order = 0;
     bool m_Enabled = true;
+    bool m_Prepared = false;
     bool m_Awoken = false;
     bool m_EnableFired = false;
     bool m_Started = false;
     bool m_StartQueued = false;
     bool m_Destroyed = false;
     bool m_ObjectActive = false;  // mirrors the object's ActiveInHierarchy
-    std::size_t m_Index = 0;      // place in the scene's update list
+    Role m_Role = Role::Plain;
+    std::size_t m_Index = 0;  // place in the scene's update list
     std::vector<std::shared_ptr<RoutineState>> m_Routines;
 };
 

@@ -8,16 +8,27 @@ namespace engine {
 
 namespace {
 
+// The first canvas on the object (as GetComponent<Canvas> finds it), or null.
+Canvas* CanvasOn(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (c->role() == Component::Role::Canvas && !c->IsDestroyed()) {
+            return static_cast<Canvas*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
+// Hit tests run on every frame a finger moves: the roles spare a type test per component.
 void Walk(const GameObject& object, std::vector<Graphic*>& out) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->IsEnabled()) {
+    if (const Canvas* nested = CanvasOn(object); nested && !nested->IsEnabled()) {
         return;
     }
     for (const auto& c : object.Components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) {
-            out.push_back(g);
+        if (c->role() == Component::Role::Graphic && c->IsActiveAndEnabled()) {
+            out.push_back(static_cast<Graphic*>(c.get()));
         }
     }
     for (const GameObject* child : object.Children()) {
@@ -30,7 +41,7 @@ void Walk(const GameObject& object, std::vector<Graphic*>& out) {
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        if (Canvas* c = o->GetComponent<Canvas>()) {
+        if (Canvas* c = CanvasOn(*o)) {
             root = c;
         }
     }

@@ -16,6 +16,8 @@ class Scene;
 /// over lower ones. A canvas under another canvas draws in its parent's order.
 class Canvas : public Component {
 public:
+    Canvas() : Component(Role::Canvas) {}
+
     int sortingOrder = 0;
 
     void Awake() override;

@@ -13,6 +13,8 @@ class UIRect;
 /// its object or above it, and hides whatever lies under it from touches.
 class Graphic : public Component {
 public:
+    Graphic() : Component(Role::Graphic) {}
+
     Color color = Color::White();
     bool raycastTarget = true;
 
