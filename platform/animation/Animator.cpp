@@ -47,7 +47,11 @@ void Animator::AddTransition(AnimatorTransition transition) {
 void Animator::AddEvent(const std::string& state, AnimationEvent event) {
     const int index = StateIndex(state);
     if (index >= 0) {
-        m_States[static_cast<std::size_t>(index)].events.push_back(std::move(event));
+        std::vector<AnimationEvent>& events = m_States[static_cast<std::size_t>(index)].events;
+        events.push_back(std::move(event));
+        // Room for one call of each at once, so the first steps that owe them do not
+        // allocate mid-run.
+        m_Due.reserve(events.size());
     }
 }
 
@@ -218,11 +222,11 @@ void Animator::Enter(int stateIndex, double time) {
     ++m_StateSerial;
 }
 
-bool Animator::ConditionHolds(const AnimatorCondition& c) const {
-    const AnimatorParameter* p = Find(c.parameter);
-    if (!p) {
+bool Animator::ConditionHolds(const AnimatorCondition& c, int parameter) const {
+    if (parameter < 0) {
         return false;
     }
+    const AnimatorParameter* p = &m_Parameters[static_cast<std::size_t>(parameter)];
     const bool isFlag =
         p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger;
     const double value = p->type == AnimatorParameterType::Int ? static_cast<double>(p->intValue)
@@ -245,16 +249,57 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
     return false;
 }
 
-bool Animator::CanTake(const AnimatorTransition& t) const {
-    const int target = StateIndex(t.to);
-    if (target < 0) {
+void Animator::Resolve() {
+    if (m_ResolvedOnce && m_ResolvedStates == m_States.size() &&
+        m_ResolvedParameters == m_Parameters.size() &&
+        m_ResolvedTransitions == m_Transitions.size()) {
+        return;
+    }
+    m_ResolvedOnce = true;
+    m_ResolvedStates = m_States.size();
+    m_ResolvedParameters = m_Parameters.size();
+    m_ResolvedTransitions = m_Transitions.size();
+    m_FirstOfName.resize(m_States.size());
+    for (std::size_t i = 0; i < m_States.size(); ++i) {
+        m_FirstOfName[i] = StateIndex(m_States[i].name);
+    }
+    auto parameterIndex = [this](const std::string& name) {
+        for (std::size_t i = 0; i < m_Parameters.size(); ++i) {
+            if (m_Parameters[i].name == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    m_Resolved.resize(m_Transitions.size());
+    m_ConditionParameters.clear();
+    for (std::size_t i = 0; i < m_Transitions.size(); ++i) {
+        const AnimatorTransition& t = m_Transitions[i];
+        ResolvedTransition& r = m_Resolved[i];
+        r.to = StateIndex(t.to);
+        r.from = -1;
+        if (!t.IsFromAnyState()) {
+            const int from = StateIndex(t.from);
+            r.from = from >= 0 ? from : -2;
+        }
+        r.firstCondition = m_ConditionParameters.size();
+        for (const AnimatorCondition& c : t.conditions) {
+            m_ConditionParameters.push_back(parameterIndex(c.parameter));
+        }
+    }
+}
+
+bool Animator::CanTake(std::size_t transition) const {
+    const AnimatorTransition& t = m_Transitions[transition];
+    const ResolvedTransition& r = m_Resolved[transition];
+    if (r.to < 0) {
         return false;
     }
     if (t.IsFromAnyState()) {
-        if (!t.canTransitionToSelf && target == m_Current) {
+        if (!t.canTransitionToSelf && r.to == m_Current) {
             return false;
         }
-    } else if (t.from != CurrentStateName()) {
+    } else if (m_Current < 0 || r.from != m_FirstOfName[static_cast<std::size_t>(m_Current)]) {
         return false;
     }
     if (t.hasExitTime) {
@@ -265,18 +310,29 @@ bool Animator::CanTake(const AnimatorTransition& t) const {
             return false;
         }
     }
-    return std::all_of(t.conditions.begin(), t.conditions.end(),
-                       [this](const AnimatorCondition& c) { return ConditionHolds(c); });
-}
-
-void Animator::Take(const AnimatorTransition& t) {
-    for (const AnimatorCondition& c : t.conditions) {
-        AnimatorParameter* p = Find(c.parameter);
-        if (p && p->type == AnimatorParameterType::Trigger && c.mode == AnimatorConditionMode::If) {
-            p->boolValue = false;
+    for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+        if (!ConditionHolds(t.conditions[k], m_ConditionParameters[r.firstCondition + k])) {
+            return false;
         }
     }
-    Enter(StateIndex(t.to), 0.0);
+    return true;
+}
+
+void Animator::Take(std::size_t transition) {
+    const AnimatorTransition& t = m_Transitions[transition];
+    const ResolvedTransition& r = m_Resolved[transition];
+    for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+        const int index = m_ConditionParameters[r.firstCondition + k];
+        if (index < 0) {
+            continue;
+        }
+        AnimatorParameter& p = m_Parameters[static_cast<std::size_t>(index)];
+        if (p.type == AnimatorParameterType::Trigger &&
+            t.conditions[k].mode == AnimatorConditionMode::If) {
+            p.boolValue = false;
+        }
+    }
+    Enter(r.to, 0.0);
 }
 
 void Animator::Step(float dt) {
@@ -286,12 +342,12 @@ void Animator::Step(float dt) {
         }
         Enter(m_DefaultState >= 0 ? m_DefaultState : 0, 0.0);
     }
+    Resolve();
     bool taken = false;
     for (int pass = 0; pass < 2 && !taken; ++pass) {
-        for (const AnimatorTransition& t : m_Transitions) {
-            if (t.IsFromAnyState() == (pass == 0) && CanTake(t)) {
-                // Take leaves the transition list alone, so the reference stays good.
-                Take(t);
+        for (std::size_t i = 0; i < m_Transitions.size(); ++i) {
+            if (m_Transitions[i].IsFromAnyState() == (pass == 0) && CanTake(i)) {
+                Take(i);
                 taken = true;
                 break;
             }
@@ -365,6 +421,10 @@ void Animator::Advance(double dt) {
         dueNow.clear();
         m_Due.swap(dueNow);
     }
+}
+
+void Animator::Prepare() {
+    Resolve();  // its lists are sized now, not at the first step deep into a run
 }
 
 void Animator::Update() {

@@ -82,6 +82,7 @@ public:
     const std::vector<AnimatorState>& States() const { return m_States; }
     const std::vector<AnimatorTransition>& Transitions() const { return m_Transitions; }
 
+    void Prepare() override;
     void Update() override;
     void OnDisable() override;
 
@@ -90,9 +91,12 @@ private:
     const AnimatorParameter* Find(const std::string& name) const;
     AnimatorParameter& FindOrAdd(const std::string& name, AnimatorParameterType type);
     int StateIndex(const std::string& name) const;
-    bool ConditionHolds(const AnimatorCondition& c) const;
-    bool CanTake(const AnimatorTransition& t) const;
-    void Take(const AnimatorTransition& t);
+    bool ConditionHolds(const AnimatorCondition& c, int parameter) const;
+    bool CanTake(std::size_t transition) const;
+    void Take(std::size_t transition);
+    /// Brings the names of states and parameters that the transitions use, resolved to
+    /// indices, up to date with the machine (it only ever grows).
+    void Resolve();
     void Enter(int stateIndex, double time);
     void Advance(double dt);
 
@@ -109,6 +113,21 @@ private:
         std::size_t index;
     };
     std::vector<DueEvent> m_Due;  // scratch, reused every step
+
+    // The transitions' names as indices: every animator steps every frame, and names
+    // compared as strings cost more than the rest of the step.
+    struct ResolvedTransition {
+        int from = -1;  // the first state of that name; -1 any state, -2 none
+        int to = -1;    // -1 none
+        std::size_t firstCondition = 0;
+    };
+    std::vector<ResolvedTransition> m_Resolved;
+    std::vector<int> m_ConditionParameters;  // per condition, in transition order; -1 none
+    std::vector<int> m_FirstOfName;          // per state: the first state with its name
+    std::size_t m_ResolvedStates = 0;
+    std::size_t m_ResolvedParameters = 0;
+    std::size_t m_ResolvedTransitions = 0;
+    bool m_ResolvedOnce = false;
 };
 
 }  // namespace engine

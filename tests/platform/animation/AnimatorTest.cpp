@@ -310,4 +310,25 @@ TEST_F(AnimatorTest, NormalisedTimeWrapsWhenLoopingAndHoldsWhenNot) {
     EXPECT_FLOAT_EQ(anim->NormalizedTime(), 1.0f);
 }
 
+// Transitions may name states and parameters that come later, and a parameter set before
+// it is declared declares it: each is found once it exists, between any two steps.
+TEST_F(AnimatorTest, NamesAddedAfterTheFirstStepsAreFound) {
+    Animator& late = object->AddComponent<Animator>();
+    late.AddState("A", 1.0f, true);
+    late.AddTransition(AnimatorTransition::From("A", "B").WhenTrigger("Go"));
+    late.AddTransition(AnimatorTransition::From("B", "C").WhenBool("Later", true));
+    late.SetTrigger("Go");
+    late.Step(0.1f);
+    EXPECT_EQ(late.CurrentStateName(), "A") << "no state B yet";
+    late.AddState("B", 1.0f, true);
+    late.Step(0.1f);
+    EXPECT_EQ(late.CurrentStateName(), "B");
+    late.AddState("C", 1.0f, true);
+    late.Step(0.1f);
+    EXPECT_EQ(late.CurrentStateName(), "B") << "no parameter Later yet";
+    late.SetBool("Later", true);
+    late.Step(0.1f);
+    EXPECT_EQ(late.CurrentStateName(), "C");
+}
+
 }  // namespace
