@@ -40,6 +40,10 @@ void ApplyLook(const ParticleSystem& ps, Particle& p) {
 
 }  // namespace
 
+void ParticleSystem::Prepare() {
+    EnsureCapacity();
+}
+
 void ParticleSystem::Awake() {
     SeedOnce();
     EnsureCapacity();

@@ -7,6 +7,11 @@
 #include <cstdio>
 
 namespace engine {
+namespace {
+
+constexpr std::size_t kRoutinesReserved = 4;
+
+}  // namespace
 
 Component::~Component() {
     KillAllRoutines();
@@ -38,6 +43,11 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         return {};
     }
     PruneRoutines();
+    if (m_Routines.capacity() == 0) {
+        // Room for a few at once from the first: pooled objects reach their most
+        // concurrent routines only now and then, deep into a run.
+        m_Routines.reserve(kRoutinesReserved);
+    }
     auto state = scene().Routines().Start(this, std::move(routine));
     if (state && !state->Ended()) {
         if (!m_GameObject->ActiveInHierarchy() || m_Destroyed) {

@@ -134,7 +134,12 @@ void Scene::Sync(Component& c) {
 void Scene::FlushPendingHooks() {
     // Hooks may build more objects; those join the end of the list.
     for (std::size_t i = 0; i < m_Pending.size(); ++i) {
-        Sync(*m_Pending[i]);
+        Component& c = *m_Pending[i];
+        if (!c.m_Prepared && !c.m_Destroyed) {
+            c.m_Prepared = true;
+            c.Prepare();
+        }
+        Sync(c);
     }
     m_Pending.clear();
 }

@@ -145,6 +145,49 @@ TEST_F(ComponentTest, InactivePrefabCopyRunsNoHooksUntilActivated) {
     EXPECT_EQ(log, (Strings{"c.Awake@0", "c.OnEnable@0"}));
 }
 
+// Prepare runs once per component of a built copy, after the builder set its fields and
+// whether or not the copy is active; later activations do not repeat it.
+TEST_F(ComponentTest, PrepareRunsOnceWhenABuiltCopyIsCompleteActiveOrNot) {
+    struct Reserving : Component {
+        int wanted = 0;
+        int preparedWith = -1;
+        int prepares = 0;
+        bool awoken = false;
+        void Prepare() override {
+            ++prepares;
+            preparedWith = wanted;
+        }
+        void Awake() override { awoken = true; }
+    };
+    Reserving* root = nullptr;
+    Reserving* part = nullptr;
+    Prefab prefab{"enemy", false, [&](GameObject& r) {
+                      root = &r.AddComponent<Reserving>();
+                      GameObject& child = scene().CreateObject("flame", &r);
+                      child.SetActive(false);
+                      part = &child.AddComponent<Reserving>();
+                      root->wanted = 8;
+                      part->wanted = 32;
+                  }};
+    GameObject& copy = scene().Instantiate(prefab);
+    EXPECT_EQ(root->prepares, 1);
+    EXPECT_EQ(root->preparedWith, 8);
+    EXPECT_EQ(part->prepares, 1);
+    EXPECT_EQ(part->preparedWith, 32);
+    EXPECT_FALSE(root->awoken);
+    copy.SetActive(true);
+    part->gameObject().SetActive(true);
+    copy.SetActive(false);
+    copy.SetActive(true);
+    EXPECT_TRUE(part->awoken);
+    EXPECT_EQ(root->prepares, 1);
+    EXPECT_EQ(part->prepares, 1);
+    // Outside a build nobody knows when the fields are final: no Prepare.
+    auto& loose = scene().CreateObject("loose").AddComponent<Reserving>();
+    Frames(1);
+    EXPECT_EQ(loose.prepares, 0);
+}
+
 TEST_F(ComponentTest, ComponentsUpdateInCreationOrderAcrossObjects) {
     GameObject& a = scene().CreateObject("a");
     GameObject& b = scene().CreateObject("b");
