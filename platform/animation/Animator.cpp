@@ -423,7 +423,7 @@ void Animator::Advance(double dt) {
     }
 }
 
-void Animator::Prepare() {
+void Animator::ReserveStorage() {
     Resolve();  // its lists are sized now, not at the first step deep into a run
 }
 

@@ -82,7 +82,7 @@ public:
     const std::vector<AnimatorState>& States() const { return m_States; }
     const std::vector<AnimatorTransition>& Transitions() const { return m_Transitions; }
 
-    void Prepare() override;
+    void ReserveStorage() override;
     void Update() override;
     void OnDisable() override;
 

@@ -40,7 +40,7 @@ void ApplyLook(const ParticleSystem& ps, Particle& p) {
 
 }  // namespace
 
-void ParticleSystem::Prepare() {
+void ParticleSystem::ReserveStorage() {
     EnsureCapacity();
 }
 

@@ -121,7 +121,7 @@ public:
     /// Particles born since the object was created (tests, diagnostics).
     std::uint64_t TotalEmitted() const { return m_TotalEmitted; }
 
-    void Prepare() override;
+    void ReserveStorage() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -26,7 +26,7 @@ public:
 
     /// Once, when a built object is complete, active or not: reserve storage here so that
     /// a pooled object's first activation deep into a run does not allocate.
-    virtual void Prepare() {}
+    virtual void ReserveStorage() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -75,7 +75,7 @@ private:
     GameObject* m_GameObject = nullptr;
     std::uint64_t m_Order = 0;
     bool m_Enabled = true;
-    bool m_Prepared = false;
+    bool m_StorageReserved = false;
     bool m_Awoken = false;
     bool m_EnableFired = false;
     bool m_Started = false;

@@ -135,9 +135,9 @@ void Scene::FlushPendingHooks() {
     // Hooks may build more objects; those join the end of the list.
     for (std::size_t i = 0; i < m_Pending.size(); ++i) {
         Component& c = *m_Pending[i];
-        if (!c.m_Prepared && !c.m_Destroyed) {
-            c.m_Prepared = true;
-            c.Prepare();
+        if (!c.m_StorageReserved && !c.m_Destroyed) {
+            c.m_StorageReserved = true;
+            c.ReserveStorage();
         }
         Sync(c);
     }

@@ -145,15 +145,15 @@ TEST_F(ComponentTest, InactivePrefabCopyRunsNoHooksUntilActivated) {
     EXPECT_EQ(log, (Strings{"c.Awake@0", "c.OnEnable@0"}));
 }
 
-// Prepare runs once per component of a built copy, after the builder set its fields and
+// ReserveStorage runs once per component of a built copy, after the builder set its fields and
 // whether or not the copy is active; later activations do not repeat it.
-TEST_F(ComponentTest, PrepareRunsOnceWhenABuiltCopyIsCompleteActiveOrNot) {
+TEST_F(ComponentTest, ReserveStorageRunsOnceWhenABuiltCopyIsCompleteActiveOrNot) {
     struct Reserving : Component {
         int wanted = 0;
         int preparedWith = -1;
         int prepares = 0;
         bool awoken = false;
-        void Prepare() override {
+        void ReserveStorage() override {
             ++prepares;
             preparedWith = wanted;
         }
@@ -182,7 +182,7 @@ TEST_F(ComponentTest, PrepareRunsOnceWhenABuiltCopyIsCompleteActiveOrNot) {
     EXPECT_TRUE(part->awoken);
     EXPECT_EQ(root->prepares, 1);
     EXPECT_EQ(part->prepares, 1);
-    // Outside a build nobody knows when the fields are final: no Prepare.
+    // Outside a build nobody knows when the fields are final: no call.
     auto& loose = scene().CreateObject("loose").AddComponent<Reserving>();
     Frames(1);
     EXPECT_EQ(loose.prepares, 0);
