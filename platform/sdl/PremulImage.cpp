@@ -1,6 +1,8 @@
 #include "platform/sdl/PremulImage.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 
 namespace engine {
 
@@ -47,6 +49,54 @@ void PremulImage::ComputeSpans() {
         spanBegin[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(a);
         spanEnd[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(b);
     }
+}
+
+void PremulImage::Crop() {
+    ComputeSpans();
+    int top = height;
+    int bottom = 0;
+    int left = width;
+    int right = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto r = static_cast<std::size_t>(y);
+        if (spanBegin[r] < spanEnd[r]) {
+            top = std::min(top, y);
+            bottom = y + 1;
+            left = std::min<int>(left, spanBegin[r]);
+            right = std::max<int>(right, spanEnd[r]);
+        }
+    }
+    if (top >= bottom) {
+        // Nothing to draw: keep the size and pivot, hold no pixels.
+        Resize(0, 0);
+        return;
+    }
+    if (top == 0 && left == 0 && bottom == height && right == width) {
+        return;
+    }
+    const int w = right - left;
+    const int h = bottom - top;
+    auto copyRows = [&](auto& data, int channels) {
+        using Data = std::remove_reference_t<decltype(data)>;
+        Data cropped(static_cast<std::size_t>(w) * h * channels);
+        for (int y = 0; y < h; ++y) {
+            const auto from =
+                data.begin() + (static_cast<std::ptrdiff_t>(y + top) * width + left) * channels;
+            std::copy(from, from + static_cast<std::ptrdiff_t>(w) * channels,
+                      cropped.begin() + static_cast<std::ptrdiff_t>(y) * w * channels);
+        }
+        data = std::move(cropped);
+    };
+    if (grey) {
+        copyRows(greyPixels, 2);
+    } else {
+        copyRows(pixels, 1);
+    }
+    width = w;
+    height = h;
+    pivotX -= static_cast<float>(left);
+    pivotY -= static_cast<float>(top);
+    ComputeSpans();
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ struct PremulImage {
     /// Turns an RGBA picture into a grey one (light = the brightest channel).
     void MakeGrey();
     void ComputeSpans();
+    /// Drops the empty rows and columns around the picture (the pivot moves with it), so a
+    /// small detail baked on a large canvas keeps only its own bytes.
+    void Crop();
     /// Pixel i as RGBA, whatever the storage.
     std::uint32_t Texel(std::size_t i) const {
         if (!grey) {

@@ -276,7 +276,25 @@ void Raster::Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendM
             std::fill(row + x0, row + x1, rgb | kOpaque);
             return;
         }
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const auto a16 = static_cast<short>(alpha256);
+        const __m128i colour = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero), _mm_set1_epi16(a16));
+        const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - alpha256));
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+        for (; x + 4 <= x1; x += 4) {
+            auto* p = reinterpret_cast<__m128i*>(row + x);
+            const __m128i dv = _mm_loadu_si128(p);
+            const __m128i lo = _mm_srli_epi16(
+                _mm_add_epi16(colour, _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), keep)), 8);
+            const __m128i hi = _mm_srli_epi16(
+                _mm_add_epi16(colour, _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), keep)), 8);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+#endif
+        for (; x < x1; ++x) {
             row[x] = OverPixel(row[x], rgb, static_cast<std::uint32_t>(alpha256));
         }
         return;
@@ -430,10 +448,12 @@ void Raster::Fill(ScanConverter& shape, Rgba c, BlendMode mode, FillRule rule) {
         return;
     }
     // Three sub-scanlines are plenty on screen; baked art uses more.
+    const std::uint32_t rgb = PixelBuffer::Pack(c.WithAlpha(0.0f));
+    const int full = RoundHalfUp(std::clamp(c.a, 0.0f, 1.0f) * 256.0f);
     shape.Rasterize(
         m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule,
         [&](int y, int x0, int x1, const float* cov) { BlendCoverage(y, x0, x1, cov, c, mode); },
-        3);
+        [&](int y, int x0, int x1) { Span(y, x0, x1, rgb, full, mode); }, 3);
 }
 
 void Raster::FillCircle(Vector2 centre, float radius, Rgba c, BlendMode mode) {

@@ -83,6 +83,11 @@ void ScanConverter::AddSegment(Vector2 a, Vector2 b, float width) {
 
 void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule,
                               const RowFn& fn, int subSamples) {
+    Rasterize(clipX0, clipY0, clipX1, clipY1, rule, fn, nullptr, subSamples);
+}
+
+void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule,
+                              const RowFn& fn, const SolidFn& solid, int subSamples) {
     if (m_Edges.empty() || subSamples < 1) {
         return;
     }
@@ -117,8 +122,8 @@ void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, Fi
             }
             continue;
         }
-        int touchedLo = width;
-        int touchedHi = -1;
+        // The inside stretches of every sub-scanline, clipped.
+        m_Intervals.clear();
         for (int s = 0; s < subSamples; ++s) {
             const float sy = rowTop + (static_cast<float>(s) + 0.5f) * weight;
             m_Crossings.clear();
@@ -153,23 +158,40 @@ void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, Fi
                 }
                 const float xa = std::clamp(m_Crossings[c].first, fx0, fx1);
                 const float xb = std::clamp(m_Crossings[c + 1].first, fx0, fx1);
-                if (xb <= xa) {
-                    continue;
+                if (xb > xa) {
+                    // Stretches that touch (shared edges of one shape) are one stretch.
+                    if (!m_Intervals.empty() && m_Intervals.back().sub == s &&
+                        m_Intervals.back().xb == xa) {
+                        m_Intervals.back().xb = xb;
+                    } else {
+                        m_Intervals.push_back({xa, xb, s});
+                    }
                 }
-                const int ia = static_cast<int>(xa) - xBegin;
-                const int ib = static_cast<int>(xb) - xBegin;
-                touchedLo = std::min(touchedLo, ia);
-                touchedHi = std::max(touchedHi, std::min(ib, width - 1));
-                if (ia == ib) {
-                    m_Coverage[static_cast<std::size_t>(ia)] += (xb - xa) * weight;
-                } else {
-                    m_Coverage[static_cast<std::size_t>(ia)] +=
-                        (static_cast<float>(ia + xBegin + 1) - xa) * weight;
-                    m_Runs[static_cast<std::size_t>(ia) + 1] += weight;
-                    m_Runs[static_cast<std::size_t>(ib)] -= weight;
-                    m_Coverage[static_cast<std::size_t>(ib)] +=
-                        (xb - static_cast<float>(ib + xBegin)) * weight;
-                }
+            }
+        }
+        if (m_Intervals.empty()) {
+            continue;
+        }
+        if (solid && static_cast<int>(m_Intervals.size()) == subSamples &&
+            SolidRow(y, weight, fn, solid)) {
+            continue;
+        }
+        int touchedLo = width;
+        int touchedHi = -1;
+        for (const Interval& iv : m_Intervals) {
+            const int ia = static_cast<int>(iv.xa) - xBegin;
+            const int ib = static_cast<int>(iv.xb) - xBegin;
+            touchedLo = std::min(touchedLo, ia);
+            touchedHi = std::max(touchedHi, std::min(ib, width - 1));
+            if (ia == ib) {
+                m_Coverage[static_cast<std::size_t>(ia)] += (iv.xb - iv.xa) * weight;
+            } else {
+                m_Coverage[static_cast<std::size_t>(ia)] +=
+                    (static_cast<float>(ia + xBegin + 1) - iv.xa) * weight;
+                m_Runs[static_cast<std::size_t>(ia) + 1] += weight;
+                m_Runs[static_cast<std::size_t>(ib)] -= weight;
+                m_Coverage[static_cast<std::size_t>(ib)] +=
+                    (iv.xb - static_cast<float>(ib + xBegin)) * weight;
             }
         }
         if (touchedHi < touchedLo) {
@@ -187,6 +209,56 @@ void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, Fi
         fn(y, xBegin + touchedLo, xBegin + touchedHi + 1, m_Coverage.data() + touchedLo);
         std::fill(m_Coverage.begin() + touchedLo, m_Coverage.begin() + touchedHi + 1, 0.0f);
     }
+}
+
+bool ScanConverter::SolidRow(int y, float weight, const RowFn& fn, const SolidFn& solid) {
+    // One stretch per sub-scanline: pixels between the rightmost start and the leftmost end
+    // are covered whole; only the two edges need their coverage worked out.
+    for (std::size_t k = 0; k < m_Intervals.size(); ++k) {
+        if (m_Intervals[k].sub != static_cast<int>(k)) {
+            return false;
+        }
+    }
+    float startLo = m_Intervals[0].xa, startHi = startLo;
+    float endLo = m_Intervals[0].xb, endHi = endLo;
+    for (const Interval& iv : m_Intervals) {
+        startLo = std::min(startLo, iv.xa);
+        startHi = std::max(startHi, iv.xa);
+        endLo = std::min(endLo, iv.xb);
+        endHi = std::max(endHi, iv.xb);
+    }
+    const int l0 = static_cast<int>(std::floor(startLo));
+    const int l1 = static_cast<int>(std::ceil(startHi));
+    const int r0 = static_cast<int>(std::floor(endLo));
+    const int r1 = static_cast<int>(std::ceil(endHi));
+    if (l1 > r0) {
+        return false;
+    }
+    auto edge = [&](int from, int to) {
+        if (from >= to) {
+            return;
+        }
+        m_Edge.assign(static_cast<std::size_t>(to - from), 0.0f);
+        for (const Interval& iv : m_Intervals) {
+            for (int x = from; x < to; ++x) {
+                const float lo = std::max(static_cast<float>(x), iv.xa);
+                const float hi = std::min(static_cast<float>(x + 1), iv.xb);
+                if (hi > lo) {
+                    m_Edge[static_cast<std::size_t>(x - from)] += (hi - lo) * weight;
+                }
+            }
+        }
+        for (float& c : m_Edge) {
+            c = std::clamp(c, 0.0f, 1.0f);
+        }
+        fn(y, from, to, m_Edge.data());
+    };
+    edge(l0, l1);
+    if (r0 > l1) {
+        solid(y, l1, r0);
+    }
+    edge(std::max(r0, l1), r1);
+    return true;
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ class ScanConverter {
 public:
     /// y, first x, one past the last x, coverage of each pixel in [0, 1].
     using RowFn = std::function<void(int y, int x0, int x1, const float* coverage)>;
+    /// y, first x, one past the last x of pixels the shape covers whole.
+    using SolidFn = std::function<void(int y, int x0, int x1)>;
 
     void Clear();
     bool Empty() const { return m_Edges.empty(); }
@@ -30,6 +32,10 @@ public:
     /// Covers the rows inside the clip box [x0, x1) x [y0, y1).
     void Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule, const RowFn& fn,
                    int subSamples = 4);
+    /// The same, but where a row of the shape is one plain stretch, the pixels it covers whole
+    /// go to solid in one call and only its two edges to fn (far less to blend one by one).
+    void Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule, const RowFn& fn,
+                   const SolidFn& solid, int subSamples);
 
     /// Vertices a circle of this radius needs.
     static int CircleSegments(float radius);
@@ -39,6 +45,11 @@ private:
         float x0, y0, y1, dxdy;
         int winding;
     };
+    struct Interval {
+        float xa, xb;
+        int sub;
+    };
+    bool SolidRow(int y, float weight, const RowFn& fn, const SolidFn& solid);
 
     std::vector<Edge> m_Edges;
     std::vector<Vector2> m_Scratch;
@@ -46,6 +57,8 @@ private:
     std::vector<std::pair<float, int>> m_Crossings;
     std::vector<float> m_Coverage;
     std::vector<float> m_Runs;
+    std::vector<Interval> m_Intervals;
+    std::vector<float> m_Edge;
     float m_MinX = 0, m_MinY = 0, m_MaxX = 0, m_MaxY = 0;
     bool m_HasBounds = false;
 };

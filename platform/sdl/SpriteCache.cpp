@@ -14,7 +14,7 @@ namespace {
 constexpr float kSizeStep = 1.05f;
 constexpr int kLinearBelow = 32;
 constexpr float kRimStepPx = 4.0f;
-// Turned copies per full turn at most: the classic arcade 64 directions.
+// Turned copies per full turn at most (15 degrees a step).
 constexpr int kMaxStepsPerTurn = 24;
 // Bakes one frame may do; past it a neighbouring turn stands in for a frame or two.
 constexpr int kBuildsPerFrame = 48;
@@ -114,6 +114,8 @@ SpriteImageRef SpriteCache::Get(int kindId, int layerIndex, float widthPx, float
         Entry entry;
         // Tinted layers are painted in greys: they keep half the bytes.
         entry.image = canvas.Bake(halo, kind.glowGain, !layer.keepWhite);
+        // The canvas leaves room for the widest halo; most layers need less.
+        entry.image.Crop();
         m_Bytes += entry.image.Bytes();
         ++m_Builds;
         it = m_Entries.emplace(key, std::move(entry)).first;

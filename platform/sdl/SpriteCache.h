@@ -15,12 +15,12 @@ struct SpriteImageRef {
 };
 
 /// Baked sprite pictures (art, halo and all) by kind, layer, size and turn. Sizes snap to
-/// 5% steps and turns to steps of about three pixels at the rim (64 per turn at most), so a sprite
+/// 5% steps and turns to steps of about four pixels at the rim (24 per turn at most), so a sprite
 /// that turns or grows smoothly bakes each step once; pictures beyond kLargeSide are kept upright
 /// and turned while blitting. Least recently used pictures go once the budget is passed.
 class SpriteCache {
 public:
-    explicit SpriteCache(std::size_t byteBudget = std::size_t{32} << 20);
+    explicit SpriteCache(std::size_t byteBudget = std::size_t{24} << 20);
 
     /// The picture of a kind's layer at widthPx x heightPx (negative mirrors), turned by
     /// degrees (counter-clockwise).

@@ -286,6 +286,104 @@ TEST_F(RasterTest, CoverageRowsBlendTheSameWideAsOnePixelAtATime) {
     }
 }
 
+TEST(ScanConverterTest, SolidStretchesCoverWhatTheCoverageRowsWouldHave) {
+    // A bent ribbon (a trail), a concave arrow and a ring: rows of one stretch and rows of two.
+    const Vector2 ribbon[] = {{10.3f, 5.2f},   {60.7f, 40.1f}, {95.2f, 120.6f},
+                              {70.4f, 130.9f}, {40.1f, 52.3f}, {3.9f, 20.8f}};
+    const Vector2 arrow[] = {{100, 10}, {160, 150}, {100, 100}, {40, 150}};
+    for (int shapeIndex = 0; shapeIndex < 3; ++shapeIndex) {
+        ScanConverter shape;
+        if (shapeIndex == 0) {
+            shape.AddContour(ribbon, std::size(ribbon));
+        } else if (shapeIndex == 1) {
+            shape.AddContour(arrow, std::size(arrow));
+        } else {
+            shape.AddCircle({100.5f, 80.25f}, 60.0f);
+            shape.AddCircle({100.5f, 80.25f}, 45.0f, true);
+        }
+        std::vector<float> dense(200 * 160, 0.0f);
+        std::vector<float> split(200 * 160, 0.0f);
+        auto into = [](std::vector<float>& out) {
+            return [&out](int y, int x0, int x1, const float* c) {
+                for (int x = x0; x < x1; ++x) {
+                    out[static_cast<std::size_t>(y) * 200 + x] += c[x - x0];
+                }
+            };
+        };
+        int solidPixels = 0;
+        shape.Rasterize(0, 0, 200, 160, FillRule::NonZero, into(dense), 3);
+        shape.Rasterize(
+            0, 0, 200, 160, FillRule::NonZero, into(split),
+            [&](int y, int x0, int x1) {
+                solidPixels += x1 - x0;
+                for (int x = x0; x < x1; ++x) {
+                    split[static_cast<std::size_t>(y) * 200 + x] += 1.0f;
+                }
+            },
+            3);
+        EXPECT_GT(solidPixels, 500) << shapeIndex;
+        for (std::size_t i = 0; i < dense.size(); ++i) {
+            ASSERT_NEAR(dense[i], split[i], 1e-4f)
+                << "shape " << shapeIndex << " x " << i % 200 << " y " << i / 200;
+        }
+    }
+}
+
+TEST(PremulImageTest, CropKeepsWherePixelsLandAndDropsTheEmptyMargin) {
+    for (bool grey : {false, true}) {
+        PremulImage img = Speckle(30, 20, 3u, grey);
+        PremulImage framed;
+        framed.Resize(70, 50);
+        framed.pivotX = 31.5f;
+        framed.pivotY = 22.0f;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                const std::uint32_t t = img.Texel(static_cast<std::size_t>(y) * 30 + x);
+                framed.pixels[static_cast<std::size_t>(y + 11) * 70 + x + 17] = t;
+            }
+        }
+        if (grey) {
+            framed.MakeGrey();
+        }
+        framed.ComputeSpans();
+        PremulImage cropped = framed;
+        cropped.Crop();
+        EXPECT_LE(cropped.width, 30);
+        EXPECT_LE(cropped.height, 20);
+        EXPECT_LT(cropped.Bytes(), framed.Bytes() / 4);
+        PixelBuffer a(120, 100);
+        PixelBuffer b(120, 100);
+        Raster ra(a);
+        Raster rb(b);
+        ra.Clear(Rgba{0.1f, 0.2f, 0.3f, 1});
+        rb.Clear(Rgba{0.1f, 0.2f, 0.3f, 1});
+        ra.BlitAt(framed, {60.3f, 47.6f});
+        rb.BlitAt(cropped, {60.3f, 47.6f});
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                ASSERT_EQ(a.At(x, y), b.At(x, y)) << grey << " " << x << "," << y;
+            }
+        }
+        // Turned, the sampling positions move by whole pixels: a sample may round one step
+        // off, and its cover one more.
+        ra.BlitTransformed(framed, {40.0f, 50.0f}, 0.7f, 1.3f);
+        rb.BlitTransformed(cropped, {40.0f, 50.0f}, 0.7f, 1.3f);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                const std::uint32_t p = a.At(x, y);
+                const std::uint32_t q = b.At(x, y);
+                ASSERT_NEAR(PixelBuffer::R(p), PixelBuffer::R(q), 2) << x << "," << y;
+                ASSERT_NEAR(PixelBuffer::G(p), PixelBuffer::G(q), 2) << x << "," << y;
+                ASSERT_NEAR(PixelBuffer::B(p), PixelBuffer::B(q), 2) << x << "," << y;
+            }
+        }
+    }
+    PremulImage empty;
+    empty.Resize(8, 8);
+    empty.Crop();
+    EXPECT_TRUE(empty.Empty());
+}
+
 TEST(ArtCanvasTest, GlowSpillsPastTheShapeButNotItsColourIntoTheDark) {
     ArtCanvas canvas(100, 100);
     canvas.SetFrame({50.0f, 50.0f}, 20.0f, 20.0f, 0.0f);
