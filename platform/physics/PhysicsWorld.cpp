@@ -21,6 +21,8 @@ constexpr std::size_t kMinCollidersForStrips = 64;
 constexpr std::uint32_t kMaxStrips = 64;
 // Sentinels after each strip: how far the sweep looks ahead without a bound check.
 constexpr std::uint32_t kStripPad = 4;
+// Filing a collider that lies in one strip also writes the slot after it.
+static_assert(kStripPad >= 1);
 // A strip entry's tag bit: the collider's low end across lies in this strip.
 constexpr std::uint32_t kStartsHere = 0x80000000u;
 
