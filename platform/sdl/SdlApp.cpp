@@ -3,6 +3,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdl/FrameScaler.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/Screenshot.h"
@@ -12,6 +13,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,9 +68,18 @@ std::vector<std::string> StatsLines(const FrameTimes& t, Engine& engine,
 
 struct Window {
     SDL_Window* window = nullptr;
+    // Set only when the frame goes through an SDL renderer (the user chose a render driver,
+    // or the window gave no surface); otherwise it is scaled into the window's surface.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // The window's surface when its pixels are not 32-bit: the frame is scaled into this one
+    // and SDL converts it.
+    SDL_Surface* staging = nullptr;
+    FrameScaler scaler;
     ~Window() {
+        if (staging) {
+            SDL_FreeSurface(staging);
+        }
         if (texture) {
             SDL_DestroyTexture(texture);
         }
@@ -79,6 +90,135 @@ struct Window {
             SDL_DestroyWindow(window);
         }
     }
+};
+
+bool Wanted(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The frame through the renderer: SDL scales the texture into the letterbox.
+void PresentRendered(Window& w, const PixelBuffer& buf) {
+    SDL_UpdateTexture(w.texture, nullptr, buf.Bytes(), buf.Pitch());
+    int outW = 1;
+    int outH = 1;
+    SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+    const Letterbox box = Letterbox::Fit(outW, outH, buf.Width(), buf.Height());
+    const SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y),
+                       static_cast<int>(box.width), static_cast<int>(box.height)};
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
+    SDL_RenderPresent(w.renderer);
+}
+
+FrameScaler::Target TargetOf(SDL_Surface* s) {
+    FrameScaler::Target t;
+    t.pixels = static_cast<std::uint32_t*>(s->pixels);
+    t.width = s->w;
+    t.height = s->h;
+    t.pitch = s->pitch / 4;
+    t.redShift = s->format->Rshift;
+    t.greenShift = s->format->Gshift;
+    t.blueShift = s->format->Bshift;
+    t.opaque = s->format->Amask;
+    return t;
+}
+
+bool Direct(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+           s->pitch % 4 == 0;
+}
+
+// The frame scaled into the window's own pixels. False when the window has no surface.
+bool PresentSurface(Window& w, const PixelBuffer& buf) {
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (surface == nullptr || surface->pixels == nullptr) {
+        return false;
+    }
+    SDL_Surface* into = surface;
+    if (!Direct(surface)) {
+        if (w.staging == nullptr || w.staging->w != surface->w || w.staging->h != surface->h) {
+            if (w.staging) {
+                SDL_FreeSurface(w.staging);
+            }
+            w.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                       SDL_PIXELFORMAT_XRGB8888);
+            if (w.staging == nullptr) {
+                return false;
+            }
+        }
+        into = w.staging;
+    }
+    const bool lock = SDL_MUSTLOCK(into);
+    if (lock && SDL_LockSurface(into) != 0) {
+        return false;
+    }
+    w.scaler.Draw(buf, TargetOf(into));
+    if (lock) {
+        SDL_UnlockSurface(into);
+    }
+    if (into != surface) {
+        SDL_BlitSurface(into, nullptr, surface, nullptr);
+    }
+    return SDL_UpdateWindowSurface(w.window) == 0;
+}
+
+// The display's refresh rate, 60 when it does not say.
+double RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return static_cast<double>(mode.refresh_rate);
+    }
+    return 60.0;
+}
+
+/// Holds the loop to the display's rate whenever a frame comes back early: with no
+/// synchronised present at all, and when one is claimed but did not block.
+class Pacer {
+public:
+    Pacer(double freq, bool synced) : m_Freq(freq), m_Synced(synced) {}
+    void SetRate(double hz) { m_Period = static_cast<Uint64>(m_Freq / std::max(1.0, hz)); }
+
+    /// Called once a frame is shown; `last` is when the previous one was. Returns now.
+    Uint64 Wait(Uint64 last) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (m_Synced) {
+            // A present that blocked took most of a period; only one that came back far
+            // sooner is held, up to a period after the previous frame.
+            if (now - last < m_Period * 3 / 4) {
+                Sleep(last + m_Period - now);
+                now = SDL_GetPerformanceCounter();
+            }
+            return now;
+        }
+        // Each frame gets a slot one period after the one before, so the rounding of one
+        // sleep is made up by the next and the average is the display's rate.
+        if (m_Next == 0 || now > m_Next + m_Period) {
+            m_Next = now;
+        }
+        if (now < m_Next) {
+            Sleep(m_Next - now);
+            now = SDL_GetPerformanceCounter();
+        }
+        m_Next += m_Period;
+        return now;
+    }
+
+private:
+    void Sleep(Uint64 ticks) const {
+        const double ms = static_cast<double>(ticks) * 1000.0 / m_Freq;
+        if (ms >= 0.5) {
+            SDL_Delay(static_cast<Uint32>(std::lround(ms)));
+        }
+    }
+
+    double m_Freq;
+    bool m_Synced;
+    Uint64 m_Period = 0;
+    Uint64 m_Next = 0;
 };
 
 int StartHeight(int requested) {
@@ -126,6 +266,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Else SDL opens an OpenGL context just to decide how to back the window's surface;
+    // the environment variable of the same name still overrides this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int exitCode = 0;
     {
@@ -145,29 +288,35 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 SDL_GetError());
             exitCode = 2;
         } else {
-            const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
-            if (!w.renderer) {
-                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-            }
-            if (w.renderer) {
-                w.texture =
-                    SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGBA32,
-                                      SDL_TEXTUREACCESS_STREAMING, Screen::kWidth, Screen::kHeight);
-            }
-            if (!w.renderer || !w.texture) {
-                std::fprintf(stderr,
-                             "dashfall: cannot draw into the window (%s); run with --headless to "
-                             "play without one\n",
-                             SDL_GetError());
-                exitCode = 2;
+            // A render driver asked for by name is honoured; by default the frame goes into
+            // the window's own pixels, which loads no OpenGL stack.
+            const bool surface =
+                !Wanted("SDL_RENDER_DRIVER") && SDL_GetWindowSurface(w.window) != nullptr;
+            if (!surface) {
+                const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+                if (!w.renderer) {
+                    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+                }
+                if (w.renderer) {
+                    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGBA32,
+                                                  SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
+                                                  Screen::kHeight);
+                }
+                if (!w.renderer || !w.texture) {
+                    std::fprintf(stderr,
+                                 "dashfall: cannot draw into the window (%s); run with --headless "
+                                 "to play without one\n",
+                                 SDL_GetError());
+                    exitCode = 2;
+                }
             }
         }
         if (exitCode == 0) {
             SDL_RendererInfo info{};
-            SDL_GetRendererInfo(w.renderer, &info);
-            // Without a synchronised present the loop paces itself at 60 Hz.
-            const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            const bool synced = w.renderer != nullptr &&
+                                SDL_GetRendererInfo(w.renderer, &info) == 0 &&
+                                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             SoftwareRenderer soft;
             SdlInput input;
             FrameTimes times;
@@ -177,6 +326,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
             bool running = true;
             std::int64_t frames = 0;
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            Pacer pacer(freq, synced);
+            pacer.SetRate(RefreshRate(w.window));
             Uint64 last = SDL_GetPerformanceCounter();
             double delta = 1.0 / 60.0;
 
@@ -208,6 +359,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
                                        e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                                 minimised = false;
+                            } else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                                pacer.SetRate(RefreshRate(w.window));
                             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                                 SDL_GetWindowSize(w.window, &winW, &winH);
                                 inputBox =
@@ -262,32 +415,18 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 }
 
                 if (!minimised) {
-                    const PixelBuffer& buf = soft.Buffer();
-                    SDL_UpdateTexture(w.texture, nullptr, buf.Bytes(), buf.Pitch());
-                    int outW = 1;
-                    int outH = 1;
-                    SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-                    const Letterbox box =
-                        Letterbox::Fit(outW, outH, Screen::kWidth, Screen::kHeight);
-                    const SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y),
-                                       static_cast<int>(box.width), static_cast<int>(box.height)};
-                    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-                    SDL_RenderClear(w.renderer);
-                    SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
-                    SDL_RenderPresent(w.renderer);
+                    if (w.renderer) {
+                        PresentRendered(w, soft.Buffer());
+                    } else if (!PresentSurface(w, soft.Buffer())) {
+                        // Lost with a resize under way; the next frame asks again.
+                        SDL_ClearError();
+                    }
                 }
                 if (hooks.onFrameEnd) {
                     hooks.onFrameEnd();
                 }
 
-                Uint64 now = SDL_GetPerformanceCounter();
-                if (!paced || minimised) {
-                    const double spent = static_cast<double>(now - last) / freq;
-                    if (spent < 1.0 / 60.0) {
-                        SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
-                        now = SDL_GetPerformanceCounter();
-                    }
-                }
+                const Uint64 now = pacer.Wait(last);
                 const double real = static_cast<double>(now - last) / freq;
                 last = now;
                 times.Add(times.frame, real);
