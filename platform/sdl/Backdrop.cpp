@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DASHFALL_BACKDROP_AVX2 1
+#endif
 
 namespace engine {
 namespace {
@@ -51,6 +55,31 @@ std::uint8_t Average(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((a + b + 1) >> 1);
 }
 
+#if defined(DASHFALL_BACKDROP_AVX2)
+__attribute__((target("avx2"))) std::size_t BlendRowsAvx2(std::uint8_t* out,
+                                                          const std::uint8_t* above,
+                                                          const std::uint8_t* below,
+                                                          std::size_t bytes, int step) {
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + i));
+        const __m256i mid = _mm256_avg_epu8(a, b);
+        const __m256i v = step == 2 ? mid : _mm256_avg_epu8(step == 1 ? a : b, mid);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 /// A row a quarter, half or three quarters of the way from one baked row to the next, by
 /// byte averages (the same rounding with or without SSE2).
 void BlendRows(std::uint8_t* out, const std::uint8_t* above, const std::uint8_t* below,
@@ -61,6 +90,11 @@ void BlendRows(std::uint8_t* out, const std::uint8_t* above, const std::uint8_t*
         return;
     }
     std::size_t i = 0;
+#if defined(DASHFALL_BACKDROP_AVX2)
+    if (HasAvx2()) {
+        i = BlendRowsAvx2(out, above, below, bytes, step);
+    }
+#endif
 #if defined(__SSE2__)
     for (; i + 16 <= bytes; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));

@@ -13,6 +13,29 @@
 namespace engine {
 namespace {
 
+/// Covers a grey picture in white by an 8-bit mask with its top-left corner at x, y (the same
+/// "over" as on a canvas, in bytes).
+void StampGrey(PremulImage& img, int x, int y, int w, int h, const std::uint8_t* mask) {
+    for (int r = 0; r < h; ++r) {
+        const int py = y + r;
+        if (py < 0 || py >= img.height) {
+            continue;
+        }
+        for (int c = 0; c < w; ++c) {
+            const int px = x + c;
+            const std::uint32_t a = mask[static_cast<std::size_t>(r) * w + c];
+            if (px < 0 || px >= img.width || a == 0) {
+                continue;
+            }
+            std::uint8_t* q =
+                img.greyPixels.data() + (static_cast<std::size_t>(py) * img.width + px) * 2;
+            for (int k = 0; k < 2; ++k) {
+                q[k] = static_cast<std::uint8_t>(a + (q[k] * (255 - a) + 127) / 255);
+            }
+        }
+    }
+}
+
 constexpr int kMinSize = 4;
 constexpr int kMaxSize = 400;
 constexpr std::uint64_t kKeepFrames = 240;
@@ -180,7 +203,16 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
     }
     const float glowPx = glow ? std::max(2.0f, static_cast<float>(pixelSize) * 0.16f) : 0.0f;
     const int margin = glow ? static_cast<int>(std::ceil(glowPx * 2.2f)) + 1 : 1;
-    ArtCanvas canvas(blockW + 2 * margin, blockH + 2 * margin);
+    ArtCanvas canvas(glow ? blockW + 2 * margin : 1, glow ? blockH + 2 * margin : 1);
+    // Without a glow the glyph cover is the whole picture: it goes straight into grey bytes
+    // (light and cover alike) with no float canvas to bake.
+    PremulImage plain;
+    if (!glow) {
+        plain.width = blockW + 2 * margin;
+        plain.height = blockH + 2 * margin;
+        plain.grey = true;
+        plain.greyPixels.assign(static_cast<std::size_t>(plain.width) * plain.height * 2, 0);
+    }
     const SDL_Color white{255, 255, 255, 255};
     std::vector<std::uint8_t> mask;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -213,13 +245,22 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
         } else if (align == TextAlign::Right) {
             x += blockW - argb->w;
         }
-        canvas.StampMask(x, margin + static_cast<int>(i) * skip, argb->w, argb->h, mask.data(),
-                         argb->w);
+        if (glow) {
+            canvas.StampMask(x, margin + static_cast<int>(i) * skip, argb->w, argb->h, mask.data(),
+                             argb->w);
+        } else {
+            StampGrey(plain, x, margin + static_cast<int>(i) * skip, argb->w, argb->h, mask.data());
+        }
         SDL_UnlockSurface(argb);
         SDL_FreeSurface(argb);
     }
     Entry entry;
-    entry.image = canvas.Bake(glowPx, glow ? 0.9f : 0.0f, true);
+    if (glow) {
+        entry.image = canvas.Bake(glowPx, 0.9f, true);
+    } else {
+        plain.ComputeSpans();
+        entry.image = std::move(plain);
+    }
     entry.image.pivotX = static_cast<float>(margin);
     entry.image.pivotY = static_cast<float>(margin);
     entry.lastFrame = m_Frame;
