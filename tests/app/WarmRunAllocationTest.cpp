@@ -3,15 +3,18 @@
 
 #include "app/lib/Bot.h"
 #include "app/lib/InputScript.h"
+#include "enemies/EnemyBase.h"
 #include "enemies/GenericObjectPooling.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/time/Time.h"
+#include "run/Bosses.h"
 #include "run/GameData.h"
 #include "run/Player.h"
 #include "run/SceneList.h"
+#include "run/SpawnController.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +40,9 @@ std::optional<std::string> ReadData(const std::string& rel) {
 // Once the run scene is warm (the pool stocked, its objects lent out and back, the routine
 // and particle stores at their peak), a frame of play must not touch the heap: the bot
 // plays through the same touches a person makes, and the machine cannot die inside the
-// window, so the run goes on.
-TEST(WarmRunAllocationTest, AWarmRunSceneSteppedWithTheBotMakesNoHeapAllocation) {
+// window, so the run goes on. With a boss, it comes in after the warm-up the way its wave
+// brings it, fights for a while, and must then fight on without allocating either.
+void ExpectNoAllocationInAWarmRun(std::optional<Bosses> boss) {
     GameDataLoadResult loaded = GameData::Load(ReadData);
     ASSERT_TRUE(loaded.data) << loaded.error;
     engine::MemoryStore store;
@@ -87,6 +91,55 @@ TEST(WarmRunAllocationTest, AWarmRunSceneSteppedWithTheBotMakesNoHeapAllocation)
         for (int i = 0; i < 3600; ++i) {  // waves have turned, crowds have peaked
             frame();
         }
+        if (boss) {
+            ASSERT_NE(SpawnController::instance, nullptr);
+            SpawnController::instance->Spawn(BossTag(*boss), false);
+            frame();
+            // It must outlast the window: its parts' lives are out of reach.
+            for (engine::GameObject* o : GenericObjectPooling::instance->PooledObjects()) {
+                if (o->tag != BossTag(*boss) || !o->ActiveSelf()) {
+                    continue;
+                }
+                parts.assign(1, o);
+                for (std::size_t k = 0; k < parts.size(); ++k) {
+                    parts.insert(parts.end(), parts[k]->Children().begin(),
+                                 parts[k]->Children().end());
+                    if (auto* part = parts[k]->GetComponent<EnemyBase>()) {
+                        part->SetInitialLife(1e9f);
+                        part->SetLife(1e9f);
+                    }
+                }
+            }
+            for (int i = 0; i < 1200; ++i) {  // its routines and attacks have all come round
+                frame();
+            }
+            // A boss fight's crowd outgrows an ordinary wave's: the pool is stocked to twice
+            // what the fight has needed so far, each new copy lent out once.
+            GenericObjectPooling& pool = *GenericObjectPooling::instance;
+            std::vector<engine::GameObject*> held;
+            for (const PoolTemplate& t : pool.EnemiesRef()) {
+                std::size_t have = 0;
+                for (const engine::GameObject* o : pool.PooledObjects()) {
+                    have += o->tag == t.tag ? 1 : 0;
+                }
+                for (std::size_t made = 0; made < have;) {
+                    const std::size_t size = pool.PooledObjects().size();
+                    engine::GameObject* o = pool.GetPooledObject(t.tag);
+                    ASSERT_NE(o, nullptr);
+                    made += pool.PooledObjects().size() - size;
+                    o->SetPosition({100.0f + 6.0f * static_cast<float>(held.size()), 100.0f, 0.0f});
+                    o->SetActive(true);
+                    held.push_back(o);
+                }
+            }
+            frame();
+            for (engine::GameObject* o : held) {
+                o->SetActive(false);
+            }
+            for (int i = 0; i < 600; ++i) {
+                frame();
+            }
+        }
         inFrames = 0;
         for (int i = 0; i < 600; ++i) {
             frame();
@@ -94,8 +147,22 @@ TEST(WarmRunAllocationTest, AWarmRunSceneSteppedWithTheBotMakesNoHeapAllocation)
         EXPECT_EQ(inFrames, 0u);
         ASSERT_NE(Player::instance, nullptr);
         EXPECT_GT(Player::instance->Life(), 0.0f) << "the run went on through the window";
+        if (boss) {
+            EXPECT_GT(SpawnController::EnemiesOnScreen, 0) << "the boss fought through the window";
+        }
     }
     engine::Services::Reset();
+}
+
+TEST(WarmRunAllocationTest, AWarmRunSceneSteppedWithTheBotMakesNoHeapAllocation) {
+    ExpectNoAllocationInAWarmRun(std::nullopt);
+}
+
+TEST(WarmRunAllocationTest, AWarmBossFightMakesNoHeapAllocation) {
+    for (Bosses boss : {Bosses::Kracko, Bosses::TwinEagle, Bosses::Oracle}) {
+        SCOPED_TRACE(std::string(BossTag(boss)));
+        ExpectNoAllocationInAWarmRun(boss);
+    }
 }
 
 }  // namespace
