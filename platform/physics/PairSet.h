@@ -7,7 +7,8 @@
 namespace engine {
 
 /// A flat set of collider pair keys (open addressing, linear probing). Key 0 is the empty
-/// slot, so keys must be non-zero. Clearing keeps the table, so a warm set never allocates.
+/// slot, so keys must be non-zero. Clearing keeps the table, so a warm set never allocates,
+/// and wipes only the slots in use, so one crowded step leaves later clears as cheap.
 class PairSet {
 public:
     PairSet();
@@ -26,11 +27,12 @@ public:
         if ((m_Size + 1) * 2 > m_Slots.size()) {
             Grow();
         }
-        std::uint64_t& slot = m_Slots[Slot(key)];
-        if (slot == key) {
+        const std::size_t i = Slot(key);
+        if (m_Slots[i] == key) {
             return false;
         }
-        slot = key;
+        m_Slots[i] = key;
+        m_Used[m_Size] = static_cast<std::uint32_t>(i);
         ++m_Size;
         return true;
     }
@@ -50,6 +52,8 @@ private:
     void Grow();
 
     std::vector<std::uint64_t> m_Slots;
+    // The slots holding a key, in the order they were filled; room for half the table.
+    std::vector<std::uint32_t> m_Used;
     std::size_t m_Mask = 0;
     unsigned m_Shift = 64;
     std::size_t m_Size = 0;

@@ -472,11 +472,28 @@ TEST_F(PhysicsWorldTest, CrowdIsToldTheBeginsACheckOfEveryPairFindsInPairOrder) 
     }
     std::set<std::pair<std::uint32_t, std::uint32_t>> before;
     std::size_t beganTotal = 0;
+    std::size_t heapPairs = 0;
     WorldShape sa, sb;
     for (int frame = 0; frame < 60; ++frame) {
         for (Item& item : items) {
             GameObject& go = *item.go;
             if (go.Parent()) {
+                continue;
+            }
+            // Bursts: the whole crowd in a heap (thousands of pairs) and scattered again
+            // the step after; a third of it leaving at once, then joining at once.
+            if (frame == 30) {
+                go.SetPosition({Random::Range(-0.3f, 0.3f), Random::Range(-0.3f, 0.3f)});
+                continue;
+            }
+            if (frame == 31) {
+                go.SetPosition({Random::Range(-3.0f, 3.0f), Random::Range(-5.0f, 5.0f)});
+                continue;
+            }
+            if (frame == 40 || frame == 41) {
+                if (item.number % 3 == 0) {
+                    go.SetActive(frame == 41);
+                }
                 continue;
             }
             const float r = Random::Value();
@@ -531,12 +548,16 @@ TEST_F(PhysicsWorldTest, CrowdIsToldTheBeginsACheckOfEveryPairFindsInPairOrder) 
             }
         }
         ASSERT_EQ(world().ContactCount(), now.size()) << "frame " << frame;
+        if (frame == 30) {
+            heapPairs = now.size();
+        }
         ASSERT_EQ(told, expected) << "frame " << frame;
         beganTotal += expected.size();
         before = std::move(now);
     }
     EXPECT_GT(before.size(), 60u);  // crowded enough for the strips
     EXPECT_GT(beganTotal, 1000u);
+    EXPECT_GT(heapPairs, 5000u);
 }
 
 }  // namespace
