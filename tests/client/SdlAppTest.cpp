@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
 #include "platform/input/Input.h"
+#include "platform/sdl/PixelBuffer.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "tests/client/ClientFixture.h"
 
@@ -8,6 +9,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -96,13 +98,53 @@ TEST_F(SdlAppTest, RunsAWindowUnderAVirtualDisplay) {
     hooks.settings = &settings;
     int frames = 0;
     int renders = 0;
+    // The 2 x 2 frame pixels under the window's centre pixel, averaged as at half size.
+    int drawn[3] = {-1, -1, -1};
+    int shown[3] = {-2, -2, -2};
     hooks.onRender = [&](SoftwareRenderer& r) {
         ++renders;
         EXPECT_EQ(r.Buffer().Width(), 1080);
+        if (renders == 5) {
+            const PixelBuffer& b = r.Buffer();
+            const std::uint32_t p[4] = {b.At(540, 960), b.At(541, 960), b.At(540, 961),
+                                        b.At(541, 961)};
+            drawn[0] = (PixelBuffer::R(p[0]) + PixelBuffer::R(p[1]) + PixelBuffer::R(p[2]) +
+                        PixelBuffer::R(p[3]) + 2) /
+                       4;
+            drawn[1] = (PixelBuffer::G(p[0]) + PixelBuffer::G(p[1]) + PixelBuffer::G(p[2]) +
+                        PixelBuffer::G(p[3]) + 2) /
+                       4;
+            drawn[2] = (PixelBuffer::B(p[0]) + PixelBuffer::B(p[1]) + PixelBuffer::B(p[2]) +
+                        PixelBuffer::B(p[3]) + 2) /
+                       4;
+        }
     };
     hooks.onFrameEnd = [&] {
         ++frames;
-        if (frames == 10) {
+        if (frames == 5) {
+            // What the window itself holds: the frame was scaled into its surface.
+            SDL_Window* window = SDL_GetWindowFromID(1);
+            SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+            if (surface && surface->format->BytesPerPixel == 4) {
+                const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                                  static_cast<std::ptrdiff_t>(surface->h / 2) * surface->pitch;
+                const std::uint32_t px =
+                    reinterpret_cast<const std::uint32_t*>(row)[surface->w / 2];
+                Uint8 red = 0;
+                Uint8 green = 0;
+                Uint8 blue = 0;
+                SDL_GetRGB(px, surface->format, &red, &green, &blue);
+                shown[0] = red;
+                shown[1] = green;
+                shown[2] = blue;
+            }
+        } else if (frames == 20 || frames == 30) {
+            // Full screen and back: the window's pixels are made anew each time.
+            SDL_Event f11{};
+            f11.type = SDL_KEYDOWN;
+            f11.key.keysym.sym = SDLK_F11;
+            SDL_PushEvent(&f11);
+        } else if (frames == 10) {
             SDL_Event down{};
             down.type = SDL_MOUSEBUTTONDOWN;
             down.button.button = SDL_BUTTON_LEFT;
@@ -139,6 +181,11 @@ TEST_F(SdlAppTest, RunsAWindowUnderAVirtualDisplay) {
         pictures += entry.path().extension() == ".png" ? 1 : 0;
     }
     EXPECT_EQ(pictures, 1);
+    if (!std::getenv("SDL_RENDER_DRIVER")) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(shown[c], drawn[c]) << "channel " << c;
+        }
+    }
 }
 
 }  // namespace
