@@ -38,6 +38,29 @@ void Map(std::vector<int>& out, int count, int source, bool pair) {
     }
 }
 
+// One window row of the box from frame row `from` (and the one below when shrinking).
+template <int Rs, int Gs, int Bs>
+void DrawRow(const int* columns, bool shrink, const std::uint32_t* from, int stride,
+             std::uint32_t* dst, int count, int rs, int gs, int bs, std::uint32_t opaque) {
+    if (Rs >= 0) {
+        rs = Rs;
+        gs = Gs;
+        bs = Bs;
+    }
+    if (shrink) {
+        const std::uint32_t* next = from + stride;
+        for (int x = 0; x < count; ++x) {
+            const int sx = columns[x];
+            dst[x] =
+                Convert(Mean4(from[sx], from[sx + 1], next[sx], next[sx + 1]), rs, gs, bs) | opaque;
+        }
+    } else {
+        for (int x = 0; x < count; ++x) {
+            dst[x] = Convert(from[columns[x]], rs, gs, bs) | opaque;
+        }
+    }
+}
+
 }  // namespace
 
 Letterbox FrameScaler::Place(const PixelBuffer& frame, int width, int height) {
@@ -74,6 +97,8 @@ void FrameScaler::Draw(const PixelBuffer& frame, const Target& target) {
     const int gs = target.greenShift;
     const int bs = target.blueShift;
     const std::uint32_t opaque = target.opaque;
+    // The X server's own layout is the common case: a constant swap the compiler folds.
+    const bool usual = rs == 16 && gs == 8 && bs == 0;
     for (int y = 0; y < target.height; ++y) {
         std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         if (y < y0 || y >= y0 + bh) {
@@ -83,19 +108,19 @@ void FrameScaler::Draw(const PixelBuffer& frame, const Target& target) {
         std::fill(out, out + x0, opaque);
         std::fill(out + x0 + bw, out + target.width, opaque);
         std::uint32_t* dst = out + x0;
-        const int sy = m_Rows[static_cast<std::size_t>(y - y0)];
-        const std::uint32_t* row = frame.Row(sy);
-        if (m_Shrink) {
-            const std::uint32_t* next = frame.Row(sy + 1);
-            for (int x = 0; x < bw; ++x) {
-                const int sx = m_Columns[static_cast<std::size_t>(x)];
-                dst[x] = Convert(Mean4(row[sx], row[sx + 1], next[sx], next[sx + 1]), rs, gs, bs) |
-                         opaque;
-            }
+        const std::size_t row = static_cast<std::size_t>(y - y0);
+        if (row > 0 && m_Rows[row] == m_Rows[row - 1]) {
+            // Enlarged: the same frame row as the window row above.
+            std::copy(dst - target.pitch, dst - target.pitch + bw, dst);
+            continue;
+        }
+        const std::uint32_t* from = frame.Row(m_Rows[row]);
+        if (usual) {
+            DrawRow<16, 8, 0>(m_Columns.data(), m_Shrink, from, frame.Width(), dst, bw, rs, gs, bs,
+                              opaque);
         } else {
-            for (int x = 0; x < bw; ++x) {
-                dst[x] = Convert(row[m_Columns[static_cast<std::size_t>(x)]], rs, gs, bs) | opaque;
-            }
+            DrawRow<-1, -1, -1>(m_Columns.data(), m_Shrink, from, frame.Width(), dst, bw, rs, gs,
+                                bs, opaque);
         }
     }
 }
