@@ -310,13 +310,17 @@ void Raster::Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendM
 
 void Raster::BlendCoverage(int y, int x0, int x1, const float* coverage, Rgba c, BlendMode mode) {
     Flush();
+    BlendRow(y, x0, x1, coverage, PixelBuffer::Pack(c.WithAlpha(0.0f)),
+             std::clamp(c.a, 0.0f, 1.0f) * 256.0f, mode);
+}
+
+void Raster::BlendRow(int y, int x0, int x1, const float* coverage, std::uint32_t rgb, float scale,
+                      BlendMode mode) {
     if (y < m_Clip.y0 || y >= m_Clip.y1) {
         return;
     }
     const int from = std::max(x0, m_Clip.x0);
     const int to = std::min(x1, m_Clip.x1);
-    const std::uint32_t rgb = PixelBuffer::Pack(c.WithAlpha(0.0f));
-    const float scale = std::clamp(c.a, 0.0f, 1.0f) * 256.0f;
     std::uint32_t* row = m_Target.Row(y);
     const std::uint32_t r = rgb & 0xFF;
     const std::uint32_t g = (rgb >> 8) & 0xFF;
@@ -449,10 +453,13 @@ void Raster::Fill(ScanConverter& shape, Rgba c, BlendMode mode, FillRule rule) {
     }
     // Three sub-scanlines are plenty on screen; baked art uses more.
     const std::uint32_t rgb = PixelBuffer::Pack(c.WithAlpha(0.0f));
-    const int full = RoundHalfUp(std::clamp(c.a, 0.0f, 1.0f) * 256.0f);
+    const float scale = std::clamp(c.a, 0.0f, 1.0f) * 256.0f;
+    const int full = RoundHalfUp(scale);
     shape.Rasterize(
         m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule,
-        [&](int y, int x0, int x1, const float* cov) { BlendCoverage(y, x0, x1, cov, c, mode); },
+        [&](int y, int x0, int x1, const float* cov) {
+            BlendRow(y, x0, x1, cov, rgb, scale, mode);
+        },
         [&](int y, int x0, int x1) { Span(y, x0, x1, rgb, full, mode); }, 3);
 }
 

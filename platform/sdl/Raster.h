@@ -106,6 +106,9 @@ private:
     void BlitNow(const PremulImage& image, int x, int y, ImageTint tint);
     void DrawQueue();
     void Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode);
+    /// BlendCoverage with the colour packed and its alpha scaled to 256 already.
+    void BlendRow(int y, int x0, int x1, const float* coverage, std::uint32_t rgb, float scale,
+                  BlendMode mode);
 
     static constexpr int kChunk = 256;
 
