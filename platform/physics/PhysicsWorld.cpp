@@ -23,6 +23,8 @@ constexpr std::uint32_t kMaxStrips = 64;
 constexpr std::uint32_t kStripPad = 4;
 // Filing a collider that lies in one strip also writes the slot after it.
 static_assert(kStripPad >= 1);
+// How far the insertion sort moves one key before it sets the key aside for the merge.
+constexpr std::size_t kMaxInsertionShift = 32;
 // A strip entry's tag bit: the collider's low end across lies in this strip.
 constexpr std::uint32_t kStartsHere = 0x80000000u;
 
@@ -299,28 +301,40 @@ void PhysicsWorld::SortProxies() {
         moved = true;
     } else {
         // Colliders move little between steps, so last step's order is nearly sorted and an
-        // insertion sort is linear; a big shuffle (many joins or teleports) falls back to a
-        // full sort.
-        const std::size_t limit = 8 * n + 64;
-        std::size_t shifts = 0;
+        // insertion sort is linear. A key that would travel far (a joiner, which comes in at
+        // the end, or a teleport) is set aside instead, and the few set aside are sorted and
+        // merged back in, so a frame of many joins costs a merge, not a full sort.
         SweepKey* keys = m_Keys.data();
+        m_Aside.clear();
+        std::size_t kept = n == 0 ? 0 : 1;
         for (std::size_t i = 1; i < n; ++i) {
-            if (!(keys[i].lo < keys[i - 1].lo)) {
+            const SweepKey k = keys[i];
+            if (!(k.lo < keys[kept - 1].lo)) {
+                keys[kept++] = k;
                 continue;
             }
-            const SweepKey k = keys[i];
-            std::size_t j = i;
-            while (j > 0 && k.lo < keys[j - 1].lo) {
-                keys[j] = keys[j - 1];
+            moved = true;
+            const std::size_t stop = kept > kMaxInsertionShift ? kept - kMaxInsertionShift : 0;
+            std::size_t j = kept - 1;
+            while (j > stop && k.lo < keys[j - 1].lo) {
                 --j;
             }
-            keys[j] = k;
-            moved = true;
-            shifts += i - j;
-            if (shifts > limit) {
-                std::sort(m_Keys.begin(), m_Keys.end(), byLow);
-                break;
+            if (j > 0 && k.lo < keys[j - 1].lo) {
+                m_Aside.push_back(k);
+                continue;
             }
+            for (std::size_t m = kept; m > j; --m) {
+                keys[m] = keys[m - 1];
+            }
+            keys[j] = k;
+            ++kept;
+        }
+        if (!m_Aside.empty()) {
+            std::sort(m_Aside.begin(), m_Aside.end(), byLow);
+            m_Merged.resize(n);
+            std::merge(m_Keys.begin(), m_Keys.begin() + static_cast<std::ptrdiff_t>(kept),
+                       m_Aside.begin(), m_Aside.end(), m_Merged.begin(), byLow);
+            m_Keys.swap(m_Merged);
         }
     }
     if (moved) {

@@ -115,6 +115,9 @@ private:
     // In sweep order: by the low end of their box along the sweep axis.
     std::vector<SweepKey> m_Keys;
     std::vector<std::uint32_t> m_Rank;  // per proxy, its place in m_Keys
+    // Keys the sort sets aside for merging back in, and the merge's output.
+    std::vector<SweepKey> m_Aside;
+    std::vector<SweepKey> m_Merged;
     std::vector<std::uint32_t> m_Remap;
     // Sweep and prune runs in strips across the sweep axis, so each proxy meets only the
     // neighbours of its own strips: a crowd of small colliders stays cheap.
