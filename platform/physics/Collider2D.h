@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -44,6 +45,12 @@ protected:
     virtual void BuildShape(const Pose2D& pose, WorldShape& out) const = 0;
     /// Largest distance of the shape from the local origin, in local units (unscaled).
     virtual float LocalReach() const = 0;
+    /// Room for this many corners in both step shapes, so that joining the world late (a
+    /// pooled object's first activation) does not allocate.
+    void ReserveCorners(std::size_t count) {
+        m_Shapes[0].points.reserve(count);
+        m_Shapes[1].points.reserve(count);
+    }
 
 private:
     friend class PhysicsWorld;

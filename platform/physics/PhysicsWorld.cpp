@@ -308,23 +308,29 @@ void PhysicsWorld::SortProxies() {
         m_Aside.clear();
         std::size_t kept = n == 0 ? 0 : 1;
         for (std::size_t i = 1; i < n; ++i) {
-            const SweepKey k = keys[i];
-            if (!(k.lo < keys[kept - 1].lo)) {
-                keys[kept++] = k;
+            if (!(keys[i].lo < keys[kept - 1].lo)) {
+                // In place until a key has been set aside; packed down after that.
+                if (kept != i) {
+                    keys[kept] = keys[i];
+                }
+                ++kept;
                 continue;
             }
+            const SweepKey k = keys[i];
             moved = true;
             const std::size_t stop = kept > kMaxInsertionShift ? kept - kMaxInsertionShift : 0;
-            std::size_t j = kept - 1;
+            std::size_t j = kept;
             while (j > stop && k.lo < keys[j - 1].lo) {
+                keys[j] = keys[j - 1];
                 --j;
             }
             if (j > 0 && k.lo < keys[j - 1].lo) {
+                // Too far: the shifted keys go back and this one waits for the merge.
+                for (std::size_t m = j; m < kept; ++m) {
+                    keys[m] = keys[m + 1];
+                }
                 m_Aside.push_back(k);
                 continue;
-            }
-            for (std::size_t m = kept; m > j; --m) {
-                keys[m] = keys[m - 1];
             }
             keys[j] = k;
             ++kept;
