@@ -38,6 +38,12 @@ public:
     }
     bool Contains(std::uint64_t key) const { return m_Size != 0 && m_Slots[Slot(key)] == key; }
     void Clear();
+    /// Room for this many keys without growing.
+    void Reserve(std::size_t keys) {
+        while (keys * 2 > m_Slots.size()) {
+            Grow();
+        }
+    }
     std::size_t Size() const { return m_Size; }
 
 private:

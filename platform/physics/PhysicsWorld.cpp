@@ -67,6 +67,10 @@ void PhysicsWorld::Register(Collider2D& c) {
     m_Keys.push_back(
         SweepKey{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(m_Proxies.size())});
     m_Proxies.push_back(p);
+    // Room in the contact tables for as many pairs as there are colliders, taken as a
+    // pooled crowd first joins, so a busier step later in the run does not allocate.
+    m_Previous.Reserve(m_Proxies.size());
+    m_Current.Reserve(m_Proxies.size());
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
