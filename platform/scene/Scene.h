@@ -25,6 +25,8 @@ public:
 
     const std::string& Name() const { return m_Name; }
     int BuildIndex() const { return m_BuildIndex; }
+    /// Unique per scene made in this process (an address can be reused after an unload).
+    std::uint64_t Serial() const { return m_Serial; }
 
     /// A new active object under parent (a root object when parent is null).
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -98,6 +100,8 @@ private:
 
     std::string m_Name;
     int m_BuildIndex;
+    std::uint64_t m_Serial = ++s_LastSerial;
+    static inline std::uint64_t s_LastSerial = 0;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Component*> m_Components;  // creation order
     // One flag per entry of m_Components: started and live. The frame loop reads these

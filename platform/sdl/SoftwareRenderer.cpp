@@ -89,6 +89,13 @@ void SoftwareRenderer::Render(Scene* scene, const RenderSettings& settings) {
     m_Raster.ResetCounters();
     m_Backdrop.Draw(m_Raster, settings.backgroundIndex, Time::RealTimeAsDouble(),
                     settings.animateBackground);
+    if (scene && scene->Serial() != m_LastScene) {
+        // A new scene draws other art: dropping the old scene's pictures first keeps the
+        // peak at one scene's worth instead of two.
+        m_LastScene = scene->Serial();
+        m_Cache.Clear();
+        m_Text.Clear();
+    }
     if (scene) {
         m_DrawList.Gather(*scene);
         m_DrawList.Visit([this](const SpriteRenderer& s) { DrawSpriteRenderer(s); },

@@ -95,6 +95,7 @@ private:
     TextRenderer m_Text;
     RenderStats m_Stats;
     SceneDrawList m_DrawList;
+    std::uint64_t m_LastScene = 0;
     std::vector<Graphic*> m_Graphics;
     std::vector<Vector2> m_Ribbon;
     std::unordered_map<std::string, int> m_Kinds;

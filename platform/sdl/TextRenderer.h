@@ -44,6 +44,8 @@ public:
 
     /// Ends a frame: forgets pictures unused for a while.
     void EndFrame();
+    /// Forgets every cached picture (the fonts stay open).
+    void Clear() { m_Cache.clear(); }
     std::size_t CachedCount() const { return m_Cache.size(); }
 
 private:

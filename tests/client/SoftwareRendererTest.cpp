@@ -73,6 +73,27 @@ TEST_F(SoftwareRendererTest, ShowcaseFillsTheLogicalScreenWithManyColours) {
     }
 }
 
+// The cache holds one scene's pictures: the old scene's go before the new one draws.
+TEST_F(SoftwareRendererTest, ANewSceneStartsFromAnEmptyPictureCache) {
+    SceneManager::SetSceneList({SceneEntry{"busy",
+                                           [](Scene& s) {
+                                               AddCamera(s);
+                                               AddSprite(s, "player", {-2.0f, 0.0f});
+                                               AddSprite(s, "zealot", {2.0f, 0.0f});
+                                           }},
+                                SceneEntry{"bare", [](Scene& s) { AddCamera(s); }}});
+    engine.LoadFirstScene(0);
+    renderer.Render(engine.ActiveScene());
+    ASSERT_GT(renderer.Sprites().Count(), 0u);
+
+    SceneManager::LoadScene(1);
+    Frames();
+    ASSERT_EQ(engine.ActiveScene()->Name(), "bare");
+    renderer.Render(engine.ActiveScene());
+    EXPECT_EQ(renderer.Sprites().Count(), 0u);
+    EXPECT_EQ(renderer.Sprites().Bytes(), 0u);
+}
+
 TEST_F(SoftwareRendererTest, PlayerMachineColourShowsWhereItStandsAndNowhereElse) {
     Load([](Scene& s) {
         AddCamera(s);
