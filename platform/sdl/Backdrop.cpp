@@ -8,9 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "platform/sdl/CpuFeatures.h"
+#if defined(DASHFALL_HAVE_AVX2_PATH)
 #include <immintrin.h>
-#define DASHFALL_BACKDROP_AVX2 1
 #endif
 
 namespace engine {
@@ -55,7 +55,7 @@ std::uint8_t Average(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((a + b + 1) >> 1);
 }
 
-#if defined(DASHFALL_BACKDROP_AVX2)
+#if defined(DASHFALL_HAVE_AVX2_PATH)
 __attribute__((target("avx2"))) std::size_t BlendRowsAvx2(std::uint8_t* out,
                                                           const std::uint8_t* above,
                                                           const std::uint8_t* below,
@@ -71,13 +71,6 @@ __attribute__((target("avx2"))) std::size_t BlendRowsAvx2(std::uint8_t* out,
     return i;
 }
 
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 /// A row a quarter, half or three quarters of the way from one baked row to the next, by
@@ -90,7 +83,7 @@ void BlendRows(std::uint8_t* out, const std::uint8_t* above, const std::uint8_t*
         return;
     }
     std::size_t i = 0;
-#if defined(DASHFALL_BACKDROP_AVX2)
+#if defined(DASHFALL_HAVE_AVX2_PATH)
     if (HasAvx2()) {
         i = BlendRowsAvx2(out, above, below, bytes, step);
     }

@@ -8,9 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "platform/sdl/CpuFeatures.h"
+#if defined(DASHFALL_HAVE_AVX2_PATH)
 #include <immintrin.h>
-#define DASHFALL_HAVE_AVX2_PATH 1
 #endif
 
 namespace engine {
@@ -150,14 +150,6 @@ __attribute__((target("avx2"))) int PremulGreyRowAvx2(std::uint32_t* d, const st
     return i;
 }
 
-bool HasAvx2() {
-    // Asked once; the features are read explicitly in case this runs before static constructors.
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint32_t m[4],
