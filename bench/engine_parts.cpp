@@ -2,6 +2,7 @@
 // interface hit test of a dragging finger, the pool's search for a free object, and the
 // routine scheduler's frame pass. Reports time and heap allocations per call.
 #include "bench/AllocationCounter.h"
+#include "bench/RunSceneHarness.h"
 
 #include "enemies/GenericObjectPooling.h"
 #include "platform/engine/Engine.h"
@@ -18,25 +19,13 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using namespace dashfall;
-
-std::optional<std::string> ReadData(const std::string& rel) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + rel, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 /// The run scene past its start sequence, with a crowd lent out of the pool.
 struct WarmRun {
@@ -45,18 +34,13 @@ struct WarmRun {
     std::unique_ptr<engine::Engine> engine;
 
     explicit WarmRun(benchmark::State& state) {
-        GameDataLoadResult loaded = GameData::Load(ReadData);
+        GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
         if (!loaded.data) {
             state.SkipWithError(loaded.error.c_str());
             return;
         }
         data = std::move(*loaded.data);
-        store.SetInt("Tutorial", 0);
-        store.SetInt("PlayerLife", 1'000'000);
-        engine::Services::Reset();
-        engine::Services::InstallStore(&store);
-        engine::Services::InstallDefaults();
-        engine::Random::InitState(1);
+        harness::InstallRunServices(store, 1);
         InstallSceneList(*data);
         engine = std::make_unique<engine::Engine>();
         engine->LoadFirstScene(SceneList::kRun);

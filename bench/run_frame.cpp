@@ -1,6 +1,7 @@
 // One frame of the run scene at full stretch: the player dashing among 100 pooled enemies
 // and 300 bullets in flight. Reports microseconds and heap allocations per frame.
 #include "bench/AllocationCounter.h"
+#include "bench/RunSceneHarness.h"
 
 #include "bosses/Kracko.h"
 #include "bosses/KrackoTentacle.h"
@@ -33,23 +34,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace dashfall;
-
-std::optional<std::string> ReadData(const std::string& rel) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + rel, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 constexpr std::array<const char*, 7> kKinds{"Zealot",    "Hunter",    "BombBat",     "Banner",
                                             "HyperFire", "MegaSonic", "FlyingSaucer"};
@@ -130,19 +120,14 @@ void TopUp(engine::Scene& scene, int enemies, int bullets) {
 }
 
 void BM_RunSceneFrame(benchmark::State& state) {
-    GameDataLoadResult loaded = GameData::Load(ReadData);
+    GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
     if (!loaded.data) {
         state.SkipWithError(loaded.error.c_str());
         return;
     }
     const GameData data = std::move(*loaded.data);
     engine::MemoryStore store;
-    store.SetInt("Tutorial", 0);
-    store.SetInt("PlayerLife", 1'000'000);  // the machine must outlive the benchmark
-    engine::Services::Reset();
-    engine::Services::InstallStore(&store);
-    engine::Services::InstallDefaults();
-    engine::Random::InitState(1);
+    harness::InstallRunServices(store, 1);
     InstallSceneList(data);
     {
         engine::Engine engine;
@@ -284,19 +269,14 @@ struct WorstFrameSetup {
 // in it. Only the engine's frame is timed and counted, not the harness that keeps the
 // crowd up. Reports mean, p99, max and the heap allocations per frame.
 void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
-    GameDataLoadResult loaded = GameData::Load(ReadData);
+    GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
     if (!loaded.data) {
         state.SkipWithError(loaded.error.c_str());
         return;
     }
     const GameData data = std::move(*loaded.data);
     engine::MemoryStore store;
-    store.SetInt("Tutorial", 0);
-    store.SetInt("PlayerLife", 1'000'000);
-    engine::Services::Reset();
-    engine::Services::InstallStore(&store);
-    engine::Services::InstallDefaults();
-    engine::Random::InitState(setup.seed);
+    harness::InstallRunServices(store, setup.seed);
     InstallSceneList(data);
     {
         engine::Engine engine;

@@ -1,5 +1,6 @@
 // Counts every heap allocation of the test program (the benches' counter).
 #include "bench/AllocationCounter.h"
+#include "bench/RunSceneHarness.h"
 
 #include "app/lib/Bot.h"
 #include "app/lib/InputScript.h"
@@ -18,24 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace dashfall {
 namespace {
-
-std::optional<std::string> ReadData(const std::string& rel) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + rel, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Once the run scene is warm (the pool stocked, its objects lent out and back, the routine
 // and particle stores at their peak), a frame of play must not touch the heap: the bot
@@ -43,15 +32,10 @@ std::optional<std::string> ReadData(const std::string& rel) {
 // window, so the run goes on. With a boss, it comes in after the warm-up the way its wave
 // brings it, fights for a while, and must then fight on without allocating either.
 void ExpectNoAllocationInAWarmRun(std::optional<Bosses> boss) {
-    GameDataLoadResult loaded = GameData::Load(ReadData);
+    GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
     ASSERT_TRUE(loaded.data) << loaded.error;
     engine::MemoryStore store;
-    store.SetInt("Tutorial", 0);
-    store.SetInt("PlayerLife", 1'000'000);
-    engine::Services::Reset();
-    engine::Services::InstallStore(&store);
-    engine::Services::InstallDefaults();
-    engine::Random::InitState(3);
+    harness::InstallRunServices(store, 3);
     InstallSceneList(*loaded.data);
     {
         engine::Engine engine;
