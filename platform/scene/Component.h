@@ -30,7 +30,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    /// The base form marks the component as one the frame loop can pass over.
+    virtual void Update() { m_EmptyUpdate = true; }
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -82,6 +83,7 @@ private:
     bool m_StartQueued = false;
     bool m_Destroyed = false;
     bool m_ObjectActive = false;  // mirrors the object's ActiveInHierarchy
+    bool m_EmptyUpdate = false;   // its Update is the base one, which does nothing
     Role m_Role = Role::Plain;
     std::size_t m_Index = 0;  // place in the scene's update list
     std::vector<std::shared_ptr<RoutineState>> m_Routines;

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -96,7 +97,9 @@ void Scene::Register(Component& c) {
     c.m_Order = m_NextOrder++;
     c.m_Index = m_Components.size();
     m_Components.push_back(&c);
-    m_Live.push_back(0);
+    if (m_Live.size() * 64 < m_Components.size()) {
+        m_Live.push_back(0);
+    }
     ++m_LiveComponentCount;
 }
 
@@ -166,14 +169,26 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
     const std::size_t n = m_Components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (m_Live[i] == 0) {
+    std::size_t i = 0;
+    while (i < n) {
+        // Read again after every Update: a hook may switch components of the same word.
+        const std::uint64_t word = m_Live[i >> 6] >> (i & 63);
+        if (word == 0) {
+            i = (i | 63) + 1;
             continue;
+        }
+        i += static_cast<std::size_t>(std::countr_zero(word));
+        if (i >= n) {
+            break;
         }
         Component* c = m_Components[i];
         if (c->m_Started && c->IsLive()) {
             c->Update();
+            if (c->m_EmptyUpdate) {
+                RefreshLive(*c);
+            }
         }
+        ++i;
     }
 }
 
@@ -207,7 +222,7 @@ void Scene::RunDestroys() {
     }
     std::erase_if(m_StartQueue, [](Component* c) { return c->m_Destroyed; });
     std::erase_if(m_Components, [](Component* c) { return c->m_Destroyed; });
-    m_Live.resize(m_Components.size());
+    m_Live.assign((m_Components.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < m_Components.size(); ++i) {
         m_Components[i]->m_Index = i;
         RefreshLive(*m_Components[i]);

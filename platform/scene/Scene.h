@@ -86,10 +86,16 @@ private:
     void Register(Component& c);
     /// Runs a removed component's last hooks and keeps it until the frame ends.
     void Retire(std::unique_ptr<Component> c);
-    /// Keeps the update list's flag of c in line with its started and live state.
+    /// Keeps the update list's bit of c in line with its started and live state.
     void RefreshLive(Component& c) {
-        if (c.m_Index < m_Live.size() && m_Components[c.m_Index] == &c) {
-            m_Live[c.m_Index] = c.m_Started && c.IsLive() ? 1 : 0;
+        if (c.m_Index < m_Components.size() && m_Components[c.m_Index] == &c) {
+            const std::uint64_t bit = std::uint64_t{1} << (c.m_Index & 63);
+            std::uint64_t& word = m_Live[c.m_Index >> 6];
+            if (c.m_Started && c.IsLive() && !c.m_EmptyUpdate) {
+                word |= bit;
+            } else {
+                word &= ~bit;
+            }
         }
     }
     /// Brings a component's hooks in line with its object's state.
@@ -104,9 +110,9 @@ private:
     static inline std::uint64_t s_LastSerial = 0;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Component*> m_Components;  // creation order
-    // One flag per entry of m_Components: started and live. The frame loop reads these
-    // packed bytes instead of touching every pooled component.
-    std::vector<std::uint8_t> m_Live;
+    // One bit per entry of m_Components: started, live and with an Update of its own. The
+    // frame loop skips whole words of idle pooled components.
+    std::vector<std::uint64_t> m_Live;
     std::vector<Component*> m_StartQueue;
     std::vector<Component*> m_StartScratch;
     std::vector<Component*> m_Pending;
