@@ -200,6 +200,46 @@ TEST_F(ComponentTest, ComponentsUpdateInCreationOrderAcrossObjects) {
     EXPECT_EQ(log, (Strings{"b1.Update@2", "a1.Update@2", "b2.Update@2"}));
 }
 
+// The frame loop passes over idle stretches (more than one word of them) and components
+// with no Update of their own; an Update that switches later components on or off, near
+// or far, is seen within the same frame, as is one made live again after a plain phase.
+TEST_F(ComponentTest, UpdatesSwitchedByAnEarlierUpdateAreSeenInTheSameFrame) {
+    GameObject& first = scene().CreateObject("first");
+    Hooks& switcher = AddHooks(first, "switcher");
+    GameObject& near = scene().CreateObject("near");
+    AddHooks(near, "near");
+    for (int i = 0; i < 150; ++i) {
+        scene().CreateObject("plain").AddComponent<Component>();
+    }
+    GameObject& far = scene().CreateObject("far");
+    Hooks& farHooks = AddHooks(far, "far");
+    GameObject& sleeper = scene().CreateObject("sleeper");
+    AddHooks(sleeper, "sleeper");
+    Frames(2);
+    sleeper.SetActive(false);
+    Frames(1);
+    Take();
+
+    switcher.onUpdate = [&](Hooks&) {
+        near.SetActive(false);
+        farHooks.SetEnabled(false);
+        sleeper.SetActive(true);
+    };
+    Frames(1);
+    EXPECT_EQ(log, (Strings{"switcher.Update@4", "near.OnDisable@4", "far.OnDisable@4",
+                            "sleeper.OnEnable@4", "sleeper.Update@4"}));
+    Take();
+
+    switcher.onUpdate = [&](Hooks&) {
+        near.SetActive(true);
+        farHooks.SetEnabled(true);
+        sleeper.SetActive(false);
+    };
+    Frames(1);
+    EXPECT_EQ(log, (Strings{"switcher.Update@5", "near.OnEnable@5", "far.OnEnable@5",
+                            "sleeper.OnDisable@5", "near.Update@5", "far.Update@5"}));
+}
+
 TEST_F(ComponentTest, DestroyedObjectStaysUntilTheFrameEnds) {
     GameObject& killer = scene().CreateObject("killer");
     GameObject& victim = scene().CreateObject("victim");
