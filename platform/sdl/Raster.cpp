@@ -443,16 +443,46 @@ void Raster::Fill(ScanConverter& shape, Rgba c, BlendMode mode, FillRule rule) {
     if (c.a <= 0.0f) {
         return;
     }
+    // Rows of a shape's edges are mostly a pixel or two: those blend right here, one pixel
+    // at a time exactly as BlendRow does, instead of through its wide loop.
+    struct Sink {
+        Raster& raster;
+        std::uint32_t rgb;
+        float scale;
+        int full;
+        BlendMode mode;
+
+        static bool HasSolid() { return true; }
+        void Coverage(int y, int x0, int x1, const float* coverage) const {
+            if (x1 - x0 > 3) {
+                raster.BlendRow(y, x0, x1, coverage, rgb, scale, mode);
+                return;
+            }
+            const Clip& clip = raster.m_Clip;
+            if (y < clip.y0 || y >= clip.y1) {
+                return;
+            }
+            std::uint32_t* row = raster.m_Target.Row(y);
+            for (int x = std::max(x0, clip.x0), to = std::min(x1, clip.x1); x < to; ++x) {
+                const auto a = static_cast<std::uint32_t>(RoundHalfUp(coverage[x - x0] * scale));
+                if (a == 0) {
+                    continue;
+                }
+                if (mode == BlendMode::Alpha) {
+                    row[x] = a >= 256 ? (rgb | kOpaque) : OverPixel(row[x], rgb, a);
+                } else {
+                    row[x] =
+                        AddPixel(row[x], ((rgb & 0xFF) * a) >> 8, (((rgb >> 8) & 0xFF) * a) >> 8,
+                                 (((rgb >> 16) & 0xFF) * a) >> 8);
+                }
+            }
+        }
+        void Solid(int y, int x0, int x1) const { raster.Span(y, x0, x1, rgb, full, mode); }
+    };
     // Three sub-scanlines are plenty on screen; baked art uses more.
-    const std::uint32_t rgb = PixelBuffer::Pack(c.WithAlpha(0.0f));
     const float scale = std::clamp(c.a, 0.0f, 1.0f) * 256.0f;
-    const int full = RoundHalfUp(scale);
-    shape.Rasterize(
-        m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule,
-        [&](int y, int x0, int x1, const float* cov) {
-            BlendRow(y, x0, x1, cov, rgb, scale, mode);
-        },
-        [&](int y, int x0, int x1) { Span(y, x0, x1, rgb, full, mode); }, 3);
+    shape.Scan(m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule, 3,
+               Sink{*this, PixelBuffer::Pack(c.WithAlpha(0.0f)), scale, RoundHalfUp(scale), mode});
 }
 
 void Raster::FillCircle(Vector2 centre, float radius, Rgba c, BlendMode mode) {

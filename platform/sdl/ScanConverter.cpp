@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 void ScanConverter::Clear() {
@@ -81,184 +85,265 @@ void ScanConverter::AddSegment(Vector2 a, Vector2 b, float width) {
     AddContour(quad, 4);
 }
 
+namespace {
+
+/// The std::function form of a sink.
+struct FunctionSink {
+    const ScanConverter::RowFn& fn;
+    const ScanConverter::SolidFn* solid;
+
+    bool HasSolid() const { return solid != nullptr && *solid; }
+    void Coverage(int y, int x0, int x1, const float* coverage) const { fn(y, x0, x1, coverage); }
+    void Solid(int y, int x0, int x1) const { (*solid)(y, x0, x1); }
+};
+
+}  // namespace
+
 void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule,
                               const RowFn& fn, int subSamples) {
-    Rasterize(clipX0, clipY0, clipX1, clipY1, rule, fn, nullptr, subSamples);
+    Scan(clipX0, clipY0, clipX1, clipY1, rule, subSamples, FunctionSink{fn, nullptr});
 }
 
 void ScanConverter::Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule,
                               const RowFn& fn, const SolidFn& solid, int subSamples) {
-    if (m_Edges.empty() || subSamples < 1) {
-        return;
-    }
-    const int yBegin = std::max(clipY0, static_cast<int>(std::floor(m_MinY)));
-    const int yEnd = std::min(clipY1, static_cast<int>(std::floor(m_MaxY)) + 1);
-    const int xBegin = std::max(clipX0, static_cast<int>(std::floor(m_MinX)));
-    const int xEnd = std::min(clipX1, static_cast<int>(std::floor(m_MaxX)) + 1);
-    if (yBegin >= yEnd || xBegin >= xEnd) {
-        return;
-    }
-    const int width = xEnd - xBegin;
-    m_Coverage.assign(static_cast<std::size_t>(width) + 2, 0.0f);
-    m_Runs.assign(static_cast<std::size_t>(width) + 2, 0.0f);
-
-    std::sort(m_Edges.begin(), m_Edges.end(),
-              [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    std::size_t next = 0;
-    m_Active.clear();
-    const float weight = 1.0f / static_cast<float>(subSamples);
-    const float fx0 = static_cast<float>(xBegin);
-    const float fx1 = static_cast<float>(xEnd);
-
-    for (int y = yBegin; y < yEnd; ++y) {
-        const float rowTop = static_cast<float>(y);
-        while (next < m_Edges.size() && m_Edges[next].y0 < rowTop + 1.0f) {
-            m_Active.push_back(static_cast<int>(next++));
-        }
-        std::erase_if(m_Active, [&](int i) { return m_Edges[i].y1 <= rowTop; });
-        if (m_Active.empty()) {
-            if (next >= m_Edges.size()) {
-                break;
-            }
-            continue;
-        }
-        // The inside stretches of every sub-scanline, clipped.
-        m_Intervals.clear();
-        for (int s = 0; s < subSamples; ++s) {
-            const float sy = rowTop + (static_cast<float>(s) + 0.5f) * weight;
-            m_Crossings.clear();
-            for (int i : m_Active) {
-                const Edge& e = m_Edges[static_cast<std::size_t>(i)];
-                if (sy >= e.y0 && sy < e.y1) {
-                    m_Crossings.emplace_back(e.x0 + (sy - e.y0) * e.dxdy, e.winding);
-                }
-            }
-            if (m_Crossings.size() < 2) {
-                continue;
-            }
-            // Usually a handful of crossings: insertion sort beats the general one there.
-            if (m_Crossings.size() > 24) {
-                std::sort(m_Crossings.begin(), m_Crossings.end(),
-                          [](const auto& a, const auto& b) { return a.first < b.first; });
-            }
-            for (std::size_t k = 1; k < m_Crossings.size(); ++k) {
-                const auto item = m_Crossings[k];
-                std::size_t j = k;
-                for (; j > 0 && item.first < m_Crossings[j - 1].first; --j) {
-                    m_Crossings[j] = m_Crossings[j - 1];
-                }
-                m_Crossings[j] = item;
-            }
-            int winding = 0;
-            for (std::size_t c = 0; c + 1 < m_Crossings.size(); ++c) {
-                winding += m_Crossings[c].second;
-                const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
-                if (!inside) {
-                    continue;
-                }
-                const float xa = std::clamp(m_Crossings[c].first, fx0, fx1);
-                const float xb = std::clamp(m_Crossings[c + 1].first, fx0, fx1);
-                if (xb > xa) {
-                    // Stretches that touch (shared edges of one shape) are one stretch.
-                    if (!m_Intervals.empty() && m_Intervals.back().sub == s &&
-                        m_Intervals.back().xb == xa) {
-                        m_Intervals.back().xb = xb;
-                    } else {
-                        m_Intervals.push_back({xa, xb, s});
-                    }
-                }
-            }
-        }
-        if (m_Intervals.empty()) {
-            continue;
-        }
-        if (solid && static_cast<int>(m_Intervals.size()) == subSamples &&
-            SolidRow(y, weight, fn, solid)) {
-            continue;
-        }
-        int touchedLo = width;
-        int touchedHi = -1;
-        for (const Interval& iv : m_Intervals) {
-            const int ia = static_cast<int>(iv.xa) - xBegin;
-            const int ib = static_cast<int>(iv.xb) - xBegin;
-            touchedLo = std::min(touchedLo, ia);
-            touchedHi = std::max(touchedHi, std::min(ib, width - 1));
-            if (ia == ib) {
-                m_Coverage[static_cast<std::size_t>(ia)] += (iv.xb - iv.xa) * weight;
-            } else {
-                m_Coverage[static_cast<std::size_t>(ia)] +=
-                    (static_cast<float>(ia + xBegin + 1) - iv.xa) * weight;
-                m_Runs[static_cast<std::size_t>(ia) + 1] += weight;
-                m_Runs[static_cast<std::size_t>(ib)] -= weight;
-                m_Coverage[static_cast<std::size_t>(ib)] +=
-                    (iv.xb - static_cast<float>(ib + xBegin)) * weight;
-            }
-        }
-        if (touchedHi < touchedLo) {
-            continue;
-        }
-        float run = 0.0f;
-        for (int i = touchedLo; i <= touchedHi; ++i) {
-            run += m_Runs[static_cast<std::size_t>(i)];
-            m_Runs[static_cast<std::size_t>(i)] = 0.0f;
-            m_Coverage[static_cast<std::size_t>(i)] =
-                std::clamp(m_Coverage[static_cast<std::size_t>(i)] + run, 0.0f, 1.0f);
-        }
-        m_Runs[static_cast<std::size_t>(touchedHi) + 1] = 0.0f;
-        m_Coverage[static_cast<std::size_t>(width)] = 0.0f;
-        fn(y, xBegin + touchedLo, xBegin + touchedHi + 1, m_Coverage.data() + touchedLo);
-        std::fill(m_Coverage.begin() + touchedLo, m_Coverage.begin() + touchedHi + 1, 0.0f);
-    }
+    Scan(clipX0, clipY0, clipX1, clipY1, rule, subSamples, FunctionSink{fn, &solid});
 }
 
-bool ScanConverter::SolidRow(int y, float weight, const RowFn& fn, const SolidFn& solid) {
+bool ScanConverter::Begin(int clipX0, int clipY0, int clipX1, int clipY1, int subSamples) {
+    if (m_Edges.empty() || subSamples < 1) {
+        return false;
+    }
+    m_YBegin = std::max(clipY0, static_cast<int>(std::floor(m_MinY)));
+    m_YEnd = std::min(clipY1, static_cast<int>(std::floor(m_MaxY)) + 1);
+    m_XBegin = std::max(clipX0, static_cast<int>(std::floor(m_MinX)));
+    m_XEnd = std::min(clipX1, static_cast<int>(std::floor(m_MaxX)) + 1);
+    if (m_YBegin >= m_YEnd || m_XBegin >= m_XEnd) {
+        return false;
+    }
+    const int width = m_XEnd - m_XBegin;
+    m_Coverage.assign(static_cast<std::size_t>(width) + 2, 0.0f);
+    m_Runs.assign(static_cast<std::size_t>(width) + 2, 0.0f);
+    std::sort(m_Edges.begin(), m_Edges.end(),
+              [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    m_Next = 0;
+    m_Active.clear();
+    m_SubSamples = subSamples;
+    m_Weight = 1.0f / static_cast<float>(subSamples);
+    return true;
+}
+
+int ScanConverter::Stretches(int y, FillRule rule) {
+    const float rowTop = static_cast<float>(y);
+    while (m_Next < m_Edges.size() && m_Edges[m_Next].y0 < rowTop + 1.0f) {
+        m_Active.push_back(static_cast<int>(m_Next++));
+    }
+    std::erase_if(m_Active, [&](int i) { return m_Edges[i].y1 <= rowTop; });
+    if (m_Active.empty()) {
+        return m_Next >= m_Edges.size() ? -1 : 0;
+    }
+    // The inside stretches of every sub-scanline, clipped. Plain arrays sized once per row:
+    // this runs for every row of every shape.
+    const std::size_t active = m_Active.size();
+    const auto subSamples = static_cast<std::size_t>(m_SubSamples);
+    if (m_Crossings.size() < active) {
+        m_Crossings.resize(active);
+    }
+    if (m_Intervals.size() < active * subSamples) {
+        m_Intervals.resize(active * subSamples);
+    }
+    const float fx0 = static_cast<float>(m_XBegin);
+    const float fx1 = static_cast<float>(m_XEnd);
+    std::pair<float, int>* cross = m_Crossings.data();
+    Interval* intervals = m_Intervals.data();
+    std::size_t intervalCount = 0;
+    const float syFirst = rowTop + 0.5f * m_Weight;
+    const float syLast = rowTop + (static_cast<float>(m_SubSamples) - 0.5f) * m_Weight;
+    if (active == 2) {
+        // Most rows of a shape: one edge on each side, both crossing every sub-scanline. Two
+        // crossings always bound an inside stretch, under either rule.
+        const Edge& a = m_Edges[static_cast<std::size_t>(m_Active[0])];
+        const Edge& b = m_Edges[static_cast<std::size_t>(m_Active[1])];
+        if (syFirst >= a.y0 && syLast < a.y1 && syFirst >= b.y0 && syLast < b.y1) {
+            for (int s = 0; s < m_SubSamples; ++s) {
+                const float sy = rowTop + (static_cast<float>(s) + 0.5f) * m_Weight;
+                const float xa = a.x0 + (sy - a.y0) * a.dxdy;
+                const float xb = b.x0 + (sy - b.y0) * b.dxdy;
+                const float lo = std::clamp(xb < xa ? xb : xa, fx0, fx1);
+                const float hi = std::clamp(xb < xa ? xa : xb, fx0, fx1);
+                if (hi > lo) {
+                    intervals[intervalCount++] = {lo, hi, s};
+                }
+            }
+            m_IntervalCount = intervalCount;
+            return static_cast<int>(intervalCount);
+        }
+    }
+    for (int s = 0; s < m_SubSamples; ++s) {
+        const float sy = rowTop + (static_cast<float>(s) + 0.5f) * m_Weight;
+        std::size_t count = 0;
+        for (int i : m_Active) {
+            const Edge& e = m_Edges[static_cast<std::size_t>(i)];
+            if (sy >= e.y0 && sy < e.y1) {
+                cross[count++] = {e.x0 + (sy - e.y0) * e.dxdy, e.winding};
+            }
+        }
+        if (count < 2) {
+            continue;
+        }
+        // Usually a handful of crossings: insertion sort beats the general one there.
+        if (count > 24) {
+            std::sort(cross, cross + count,
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        for (std::size_t k = 1; k < count; ++k) {
+            const auto item = cross[k];
+            std::size_t j = k;
+            for (; j > 0 && item.first < cross[j - 1].first; --j) {
+                cross[j] = cross[j - 1];
+            }
+            cross[j] = item;
+        }
+        int winding = 0;
+        for (std::size_t c = 0; c + 1 < count; ++c) {
+            winding += cross[c].second;
+            const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
+            if (!inside) {
+                continue;
+            }
+            const float xa = std::clamp(cross[c].first, fx0, fx1);
+            const float xb = std::clamp(cross[c + 1].first, fx0, fx1);
+            if (xb > xa) {
+                // Stretches that touch (shared edges of one shape) are one stretch.
+                if (intervalCount > 0 && intervals[intervalCount - 1].sub == s &&
+                    intervals[intervalCount - 1].xb == xa) {
+                    intervals[intervalCount - 1].xb = xb;
+                } else {
+                    intervals[intervalCount++] = {xa, xb, s};
+                }
+            }
+        }
+    }
+    m_IntervalCount = intervalCount;
+    return static_cast<int>(intervalCount);
+}
+
+bool ScanConverter::SolidSplit(int& l0, int& l1, int& r0, int& r1) const {
     // One stretch per sub-scanline: pixels between the rightmost start and the leftmost end
     // are covered whole; only the two edges need their coverage worked out.
-    for (std::size_t k = 0; k < m_Intervals.size(); ++k) {
-        if (m_Intervals[k].sub != static_cast<int>(k)) {
+    const Interval* intervals = m_Intervals.data();
+    const std::size_t count = m_IntervalCount;
+    if (static_cast<int>(count) != m_SubSamples) {
+        return false;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (intervals[k].sub != static_cast<int>(k)) {
             return false;
         }
     }
-    float startLo = m_Intervals[0].xa, startHi = startLo;
-    float endLo = m_Intervals[0].xb, endHi = endLo;
-    for (const Interval& iv : m_Intervals) {
-        startLo = std::min(startLo, iv.xa);
-        startHi = std::max(startHi, iv.xa);
-        endLo = std::min(endLo, iv.xb);
-        endHi = std::max(endHi, iv.xb);
+    float startLo = intervals[0].xa, startHi = startLo;
+    float endLo = intervals[0].xb, endHi = endLo;
+    for (std::size_t k = 1; k < count; ++k) {
+        startLo = std::min(startLo, intervals[k].xa);
+        startHi = std::max(startHi, intervals[k].xa);
+        endLo = std::min(endLo, intervals[k].xb);
+        endHi = std::max(endHi, intervals[k].xb);
     }
-    const int l0 = static_cast<int>(std::floor(startLo));
-    const int l1 = static_cast<int>(std::ceil(startHi));
-    const int r0 = static_cast<int>(std::floor(endLo));
-    const int r1 = static_cast<int>(std::ceil(endHi));
-    if (l1 > r0) {
-        return false;
+    l0 = static_cast<int>(std::floor(startLo));
+    l1 = static_cast<int>(std::ceil(startHi));
+    r0 = static_cast<int>(std::floor(endLo));
+    r1 = static_cast<int>(std::ceil(endHi));
+    return l1 <= r0;
+}
+
+const float* ScanConverter::EdgeCoverage(int from, int to, bool left) {
+    // Left of the solid part every stretch runs on past the pixel, so only its start cuts
+    // the pixel; right of it only its end does (the same sums as the general overlap).
+    const auto n = static_cast<std::size_t>(to - from);
+    if (m_Edge.size() < n + 4) {
+        m_Edge.resize(n + 4);
     }
-    auto edge = [&](int from, int to) {
-        if (from >= to) {
-            return;
+    float* cov = m_Edge.data();
+    const Interval* intervals = m_Intervals.data();
+    const std::size_t count = m_IntervalCount;
+    const float weight = m_Weight;
+    int x = from;
+#if defined(__SSE2__)
+    if (n > 2) {
+        const __m128 vweight = _mm_set1_ps(weight);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 step = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+        for (; x < to; x += 4) {
+            const __m128 fx = _mm_add_ps(_mm_set1_ps(static_cast<float>(x)), step);
+            const __m128 fx1 = _mm_add_ps(_mm_set1_ps(static_cast<float>(x + 1)), step);
+            __m128 c = zero;
+            for (std::size_t k = 0; k < count; ++k) {
+                const __m128 part =
+                    left ? _mm_sub_ps(fx1, _mm_max_ps(fx, _mm_set1_ps(intervals[k].xa)))
+                         : _mm_sub_ps(_mm_min_ps(fx1, _mm_set1_ps(intervals[k].xb)), fx);
+                c = _mm_add_ps(c, _mm_and_ps(_mm_cmpgt_ps(part, zero), _mm_mul_ps(part, vweight)));
+            }
+            _mm_storeu_ps(cov + (x - from), _mm_min_ps(_mm_max_ps(c, zero), one));
         }
-        m_Edge.assign(static_cast<std::size_t>(to - from), 0.0f);
-        for (const Interval& iv : m_Intervals) {
-            for (int x = from; x < to; ++x) {
-                const float lo = std::max(static_cast<float>(x), iv.xa);
-                const float hi = std::min(static_cast<float>(x + 1), iv.xb);
-                if (hi > lo) {
-                    m_Edge[static_cast<std::size_t>(x - from)] += (hi - lo) * weight;
-                }
+        return cov;
+    }
+#endif
+    for (; x < to; ++x) {
+        const float fx = static_cast<float>(x);
+        float c = 0.0f;
+        for (std::size_t k = 0; k < count; ++k) {
+            const float part = left ? static_cast<float>(x + 1) - std::max(fx, intervals[k].xa)
+                                    : std::min(static_cast<float>(x + 1), intervals[k].xb) - fx;
+            if (part > 0.0f) {
+                c += part * weight;
             }
         }
-        for (float& c : m_Edge) {
-            c = std::clamp(c, 0.0f, 1.0f);
-        }
-        fn(y, from, to, m_Edge.data());
-    };
-    edge(l0, l1);
-    if (r0 > l1) {
-        solid(y, l1, r0);
+        cov[x - from] = std::clamp(c, 0.0f, 1.0f);
     }
-    edge(std::max(r0, l1), r1);
-    return true;
+    return cov;
+}
+
+const float* ScanConverter::GeneralCoverage(int& x0, int& x1) {
+    const int width = m_XEnd - m_XBegin;
+    const float weight = m_Weight;
+    int touchedLo = width;
+    int touchedHi = -1;
+    for (std::size_t k = 0; k < m_IntervalCount; ++k) {
+        const Interval& iv = m_Intervals[k];
+        const int ia = static_cast<int>(iv.xa) - m_XBegin;
+        const int ib = static_cast<int>(iv.xb) - m_XBegin;
+        touchedLo = std::min(touchedLo, ia);
+        touchedHi = std::max(touchedHi, std::min(ib, width - 1));
+        if (ia == ib) {
+            m_Coverage[static_cast<std::size_t>(ia)] += (iv.xb - iv.xa) * weight;
+        } else {
+            m_Coverage[static_cast<std::size_t>(ia)] +=
+                (static_cast<float>(ia + m_XBegin + 1) - iv.xa) * weight;
+            m_Runs[static_cast<std::size_t>(ia) + 1] += weight;
+            m_Runs[static_cast<std::size_t>(ib)] -= weight;
+            m_Coverage[static_cast<std::size_t>(ib)] +=
+                (iv.xb - static_cast<float>(ib + m_XBegin)) * weight;
+        }
+    }
+    if (touchedHi < touchedLo) {
+        return nullptr;
+    }
+    float run = 0.0f;
+    for (int i = touchedLo; i <= touchedHi; ++i) {
+        run += m_Runs[static_cast<std::size_t>(i)];
+        m_Runs[static_cast<std::size_t>(i)] = 0.0f;
+        m_Coverage[static_cast<std::size_t>(i)] =
+            std::clamp(m_Coverage[static_cast<std::size_t>(i)] + run, 0.0f, 1.0f);
+    }
+    m_Runs[static_cast<std::size_t>(touchedHi) + 1] = 0.0f;
+    m_Coverage[static_cast<std::size_t>(width)] = 0.0f;
+    x0 = m_XBegin + touchedLo;
+    x1 = m_XBegin + touchedHi + 1;
+    return m_Coverage.data() + touchedLo;
+}
+
+void ScanConverter::ClearCoverage(int x0, int x1) {
+    std::fill(m_Coverage.begin() + (x0 - m_XBegin), m_Coverage.begin() + (x1 - m_XBegin), 0.0f);
 }
 
 }  // namespace engine

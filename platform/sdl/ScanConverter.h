@@ -2,6 +2,7 @@
 
 #include "platform/math/Vector2.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -37,6 +38,13 @@ public:
     void Rasterize(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule, const RowFn& fn,
                    const SolidFn& solid, int subSamples);
 
+    /// The same with the rows handed to a sink, whose calls the compiler can inline (the
+    /// blending of the screen's shapes): sink.Coverage(y, x0, x1, coverage), and where
+    /// sink.HasSolid(), sink.Solid(y, x0, x1) for pixels covered whole.
+    template <class Sink>
+    void Scan(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule, int subSamples,
+              Sink&& sink);
+
     /// Vertices a circle of this radius needs.
     static int CircleSegments(float radius);
 
@@ -49,7 +57,16 @@ private:
         float xa, xb;
         int sub;
     };
-    bool SolidRow(int y, float weight, const RowFn& fn, const SolidFn& solid);
+    bool Begin(int clipX0, int clipY0, int clipX1, int clipY1, int subSamples);
+    /// Gathers row y's stretches; their count, or -1 once no edge is left.
+    int Stretches(int y, FillRule rule);
+    /// Where the row is one plain stretch: its left edge [l0, l1), whole pixels [l1, r0) and
+    /// right edge [max(l1, r0), r1).
+    bool SolidSplit(int& l0, int& l1, int& r0, int& r1) const;
+    const float* EdgeCoverage(int from, int to, bool left);
+    /// The row's coverage over [x0, x1) (null when it covers nothing); ClearCoverage after.
+    const float* GeneralCoverage(int& x0, int& x1);
+    void ClearCoverage(int x0, int x1);
 
     std::vector<Edge> m_Edges;
     std::vector<Vector2> m_Scratch;
@@ -58,9 +75,49 @@ private:
     std::vector<float> m_Coverage;
     std::vector<float> m_Runs;
     std::vector<Interval> m_Intervals;
+    std::size_t m_IntervalCount = 0;
+    std::size_t m_Next = 0;
+    int m_XBegin = 0, m_XEnd = 0, m_YBegin = 0, m_YEnd = 0, m_SubSamples = 1;
+    float m_Weight = 1.0f;
     std::vector<float> m_Edge;
     float m_MinX = 0, m_MinY = 0, m_MaxX = 0, m_MaxY = 0;
     bool m_HasBounds = false;
 };
+
+template <class Sink>
+void ScanConverter::Scan(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule,
+                         int subSamples, Sink&& sink) {
+    if (!Begin(clipX0, clipY0, clipX1, clipY1, subSamples)) {
+        return;
+    }
+    const bool solid = sink.HasSolid();
+    for (int y = m_YBegin; y < m_YEnd; ++y) {
+        const int count = Stretches(y, rule);
+        if (count < 0) {
+            break;
+        }
+        if (count == 0) {
+            continue;
+        }
+        int l0 = 0, l1 = 0, r0 = 0, r1 = 0;
+        if (solid && SolidSplit(l0, l1, r0, r1)) {
+            if (l0 < l1) {
+                sink.Coverage(y, l0, l1, EdgeCoverage(l0, l1, true));
+            }
+            if (r0 > l1) {
+                sink.Solid(y, l1, r0);
+            }
+            if (const int from = std::max(r0, l1); from < r1) {
+                sink.Coverage(y, from, r1, EdgeCoverage(from, r1, false));
+            }
+            continue;
+        }
+        int x0 = 0, x1 = 0;
+        if (const float* coverage = GeneralCoverage(x0, x1)) {
+            sink.Coverage(y, x0, x1, coverage);
+            ClearCoverage(x0, x1);
+        }
+    }
+}
 
 }  // namespace engine

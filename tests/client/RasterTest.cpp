@@ -329,6 +329,132 @@ TEST(ScanConverterTest, SolidStretchesCoverWhatTheCoverageRowsWouldHave) {
     }
 }
 
+/// Coverage straight from the definition: three sub-scanlines a row, on each the exact
+/// length of the inside (nonzero winding) over every pixel, clipped to [0, width).
+std::vector<float> DefinedCoverage(const std::vector<Vector2>& pts, int width, int height) {
+    std::vector<float> out(static_cast<std::size_t>(width) * height, 0.0f);
+    for (int y = 0; y < height; ++y) {
+        for (int s = 0; s < 3; ++s) {
+            const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) / 3.0f;
+            std::vector<std::pair<float, int>> cross;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                Vector2 a = pts[i];
+                Vector2 b = pts[(i + 1) % pts.size()];
+                int w = 1;
+                if (a.y > b.y) {
+                    std::swap(a, b);
+                    w = -1;
+                }
+                if (a.y != b.y && sy >= a.y && sy < b.y) {
+                    cross.emplace_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y), w);
+                }
+            }
+            std::sort(cross.begin(), cross.end());
+            int winding = 0;
+            for (std::size_t c = 0; c + 1 < cross.size(); ++c) {
+                winding += cross[c].second;
+                if (winding == 0) {
+                    continue;
+                }
+                const float xa = std::clamp(cross[c].first, 0.0f, static_cast<float>(width));
+                const float xb = std::clamp(cross[c + 1].first, 0.0f, static_cast<float>(width));
+                for (int x = 0; x < width; ++x) {
+                    const float part = std::min(static_cast<float>(x + 1), xb) -
+                                       std::max(static_cast<float>(x), xa);
+                    if (part > 0.0f) {
+                        out[static_cast<std::size_t>(y) * width + x] += part / 3.0f;
+                    }
+                }
+            }
+        }
+    }
+    for (float& c : out) {
+        c = std::clamp(c, 0.0f, 1.0f);
+    }
+    return out;
+}
+
+/// A trail's ribbon: the points of a path pushed out both ways by half the width.
+std::vector<Vector2> Ribbon(const std::vector<Vector2>& path, float halfWidth) {
+    std::vector<Vector2> left, right;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Vector2 d = path[std::min(i + 1, path.size() - 1)] - path[i > 0 ? i - 1 : 0];
+        const float len = d.Magnitude();
+        const Vector2 n{-d.y / len * halfWidth, d.x / len * halfWidth};
+        left.push_back(path[i] + n);
+        right.push_back(path[i] - n);
+    }
+    left.insert(left.end(), right.rbegin(), right.rend());
+    return left;
+}
+
+TEST(ScanConverterTest, RibbonRowsMatchTheDefinitionOfCoverage) {
+    const std::vector<std::vector<Vector2>> shapes = {
+        Ribbon({{50.2f, 3.7f}, {53.1f, 60.4f}, {57.9f, 150.3f}}, 20.0f),      // steep
+        Ribbon({{5.5f, 40.2f}, {90.3f, 70.8f}, {190.1f, 95.4f}}, 9.5f),       // shallow
+        Ribbon({{20.4f, 20.1f}, {120.6f, 30.3f}, {30.2f, 55.7f}}, 12.0f),     // folds back
+        Ribbon({{-30.0f, 10.3f}, {100.2f, 140.6f}, {230.7f, 20.2f}}, 25.0f),  // clipped
+        Ribbon({{60.1f, 10.2f}, {61.3f, 120.9f}}, 0.3f),                      // a sliver
+        Ribbon({{100.3f, 150.0f},
+                {140.2f, 120.1f},
+                {150.8f, 80.4f},
+                {130.5f, 40.6f},
+                {90.1f, 30.3f},
+                {60.4f, 50.2f}},
+               19.0f),  // a loop, as trails make
+        {{10.25f, 10.5f}, {180.75f, 10.5f}, {180.75f, 12.0f}, {10.25f, 12.0f}},  // flat
+    };
+    constexpr int kW = 200, kH = 160;
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const std::vector<float> defined = DefinedCoverage(shapes[k], kW, kH);
+        ScanConverter shape;
+        shape.AddContour(shapes[k].data(), shapes[k].size());
+        std::vector<float> got(defined.size(), 0.0f);
+        shape.Rasterize(
+            0, 0, kW, kH, FillRule::NonZero,
+            [&](int y, int x0, int x1, const float* c) {
+                for (int x = x0; x < x1; ++x) {
+                    got[static_cast<std::size_t>(y) * kW + x] += c[x - x0];
+                }
+            },
+            [&](int y, int x0, int x1) {
+                for (int x = x0; x < x1; ++x) {
+                    got[static_cast<std::size_t>(y) * kW + x] += 1.0f;
+                }
+            },
+            3);
+        for (std::size_t i = 0; i < defined.size(); ++i) {
+            ASSERT_NEAR(defined[i], got[i], 1e-4f)
+                << "shape " << k << " x " << i % kW << " y " << i / kW;
+        }
+
+        // On screen: within a step of blending the defined coverage row by row.
+        for (BlendMode mode : {BlendMode::Add, BlendMode::Alpha}) {
+            const Rgba c{0.35f, 0.9f, 1.0f, 0.81f};
+            PixelBuffer drawn(kW, kH), expected(kW, kH);
+            Raster r1(drawn), r2(expected);
+            r1.Clear(Rgba{0.1f, 0.05f, 0.2f, 1});
+            r2.Clear(Rgba{0.1f, 0.05f, 0.2f, 1});
+            r1.FillPolygon(shapes[k].data(), shapes[k].size(), c, mode);
+            for (int y = 0; y < kH; ++y) {
+                r2.BlendCoverage(y, 0, kW, defined.data() + static_cast<std::size_t>(y) * kW, c,
+                                 mode);
+            }
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const std::uint32_t a = drawn.At(x, y), b = expected.At(x, y);
+                    for (int shift : {0, 8, 16}) {
+                        ASSERT_LE(std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                           static_cast<int>((b >> shift) & 0xFF)),
+                                  1)
+                            << "shape " << k << " x " << x << " y " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PremulImageTest, CropKeepsWherePixelsLandAndDropsTheEmptyMargin) {
     for (bool grey : {false, true}) {
         PremulImage img = Speckle(30, 20, 3u, grey);
