@@ -3,6 +3,7 @@
 #include "app/lib/InputScript.h"
 #include "platform/data/DataError.h"
 #include "platform/desktop/AdsConfig.h"
+#include "platform/desktop/StartMarks.h"
 #include "platform/desktop/StoreError.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    engine::StartMarks::Mark("main");
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return dashfall::RunApplication(dashfall::ParseCommandLine(args));

@@ -1,7 +1,8 @@
 // Start-up and footprint of the game as a player starts it: each case spawns the game's
 // own binary (DASHFALL_BIN names another build, to measure two side by side) and times it
-// from the spawn until it exits after its first frame, or reports the peak resident size
-// of a longer run. The windowed cases need a display (run under `xvfb-run -a`); without a
+// from the spawn until it exits after its first frame, or until its first frame is shown
+// in the window (the game notes the moment, see StartMarks), or reports the peak resident
+// size of a longer run. The windowed cases need a display (run under `xvfb-run -a`); without a
 // sound card they use SDL's dummy audio driver, which still pulls the mix.
 // Also in-process: making every clip's samples, and mixing one buffer of voices.
 #include "platform/audio/AudioClip.h"
@@ -22,7 +23,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +46,30 @@ struct Outcome {
     double seconds = 0.0;
     double peakMegabytes = 0.0;
     bool ok = false;
+    /// From the spawn to each of the game's start marks, when they were asked for.
+    std::vector<std::pair<std::string, double>> marks;
 };
 
+// The game's start marks ("<name> <CLOCK_MONOTONIC ns> <cpu ns>" lines) as seconds after
+// `start` (steady_clock is CLOCK_MONOTONIC here).
+std::vector<std::pair<std::string, double>> ReadMarks(const std::string& path,
+                                                      std::chrono::steady_clock::time_point start) {
+    std::vector<std::pair<std::string, double>> marks;
+    std::ifstream in(path);
+    std::string name;
+    long long ns = 0;
+    long long cpu = 0;
+    const long long origin =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    while (in >> name >> ns >> cpu) {
+        marks.emplace_back(name, static_cast<double>(ns - origin) * 1e-9);
+    }
+    return marks;
+}
+
 // Runs the game once with its output thrown away; times it and reads its peak resident.
-Outcome Spawn(const std::vector<std::string>& args) {
+// With `marks` the game writes its start marks there (the file is removed after).
+Outcome Spawn(const std::vector<std::string>& args, const std::string& marks = {}) {
     const std::string binary = GameBinary();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
@@ -58,10 +81,25 @@ Outcome Spawn(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "DASHFALL_START_MARKS=", 21) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    if (!marks.empty()) {
+        std::filesystem::remove(marks);
+        env.push_back("DASHFALL_START_MARKS=" + marks);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
     Outcome out;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) == pid) {
@@ -72,6 +110,10 @@ Outcome Spawn(const std::vector<std::string>& args) {
         }
     }
     posix_spawn_file_actions_destroy(&files);
+    if (!marks.empty()) {
+        out.marks = ReadMarks(marks, start);
+        std::filesystem::remove(marks);
+    }
     return out;
 }
 
@@ -124,6 +166,51 @@ void BM_ColdStartWindowed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ColdStartWindowed)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// Process start to the first frame shown in the window (the surface handed to X and
+// synced), with the spawn-to-exit time beside it (exit_ms) and where the time went on the
+// way: main (exec and loader), video (SDL's display set-up done), window (opened), drawn.
+void BM_FirstFrameWindowed(benchmark::State& state) {
+    if (!HaveDisplay(state)) {
+        return;
+    }
+    const std::string marks = (std::filesystem::temp_directory_path() /
+                               ("dashfall-start-marks-" + std::to_string(getpid())))
+                                  .string();
+    std::vector<std::string> names = {"main", "video", "window", "drawn"};
+    std::vector<double> sums(names.size(), 0.0);
+    double exits = 0.0;
+    double peak = 0.0;
+    for (auto _ : state) {
+        const Outcome o = Spawn({"--store", ":memory:", "--frames", "1"}, marks);
+        double shown = -1.0;
+        for (const auto& [name, at] : o.marks) {
+            shown = name == "shown" ? at : shown;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                sums[i] += name == names[i] ? at : 0.0;
+            }
+        }
+        if (!o.ok || shown < 0.0) {
+            state.SkipWithError(("no frame shown: " + GameBinary()).c_str());
+            return;
+        }
+        state.SetIterationTime(shown);
+        exits += o.seconds;
+        peak = std::max(peak, o.peakMegabytes);
+    }
+    const double n = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["exit_ms"] = exits * 1000.0 / n;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        state.counters[names[i] + "_ms"] = sums[i] * 1000.0 / n;
+    }
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_FirstFrameWindowed)
     ->ComputeStatistics("min", Min)
     ->ComputeStatistics("max", Max)
     ->UseManualTime()

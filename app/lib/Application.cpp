@@ -14,6 +14,7 @@
 #include "platform/desktop/FileAnalytics.h"
 #include "platform/desktop/LocalAdvertising.h"
 #include "platform/desktop/SqliteStore.h"
+#include "platform/desktop/StartMarks.h"
 #include "platform/desktop/StoreError.h"
 #include "platform/desktop/StorePaths.h"
 #include "platform/desktop/StoredNotifications.h"
@@ -230,6 +231,7 @@ int RunApplication(const Options& o) {
     if (o.command == Options::Command::Balance) {
         return RunBalance(o, *loaded.data);
     }
+    engine::StartMarks::Mark("data");
     const engine::AdsConfig adsConfig = engine::AdsConfig::Load(dataDir + "/ads.json");
 
     const bool headless = o.headless;
@@ -262,6 +264,7 @@ int RunApplication(const Options& o) {
     engine::LinkOpener& links =
         headless ? static_cast<engine::LinkOpener&>(recordedLinks) : systemLinks;
     engine::Services::Install(&store, &clock, &analytics, &ads, &reminders, &links);
+    engine::StartMarks::Mark("services");
     std::vector<std::string> notices;
     if (!headless) {
         notices = ShowDueReminders(reminders, clock);
@@ -306,6 +309,7 @@ int RunApplication(const Options& o) {
         // The bot draws from its own stream, so its skill never shifts the game's draws.
         Bot bot(BotSkill::For(o.botLevel), o.seedGiven ? o.seed : 1, o.careerRuns > 0);
         engine.LoadFirstScene(first);
+        engine::StartMarks::Mark("scene");
 
         auto beforeFrame = [&] {
             const std::int64_t frame = engine::Time::FrameCount() + 1;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
 #include "platform/camera/Screen.h"
+#include "platform/desktop/StartMarks.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/FrameScaler.h"
@@ -248,6 +249,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
             SDL_GetError());
         return 2;
     }
+    StartMarks::Mark("video");
     // SDL falls back to drivers that show nothing (the console, offscreen); unless someone
     // asked for one of those, that is no display for a player.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -312,6 +314,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 }
             }
         }
+        StartMarks::Mark("window");
         if (exitCode == 0) {
             SDL_RendererInfo info{};
             const bool synced = w.renderer != nullptr &&
@@ -393,6 +396,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 const Uint64 t0 = SDL_GetPerformanceCounter();
                 engine.Tick(delta);
                 const Uint64 t1 = SDL_GetPerformanceCounter();
+                if (frames == 0) {
+                    StartMarks::Mark("ticked");
+                }
                 soft.Render(engine.ActiveScene(),
                             hooks.settings ? *hooks.settings : RenderSettings{});
                 if (hooks.onRender) {
@@ -414,6 +420,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                     soft.DrawOverlay(StatsLines(times, engine, soft));
                 }
 
+                if (frames == 0) {
+                    StartMarks::Mark("drawn");
+                }
                 if (!minimised) {
                     if (w.renderer) {
                         PresentRendered(w, soft.Buffer());
@@ -421,6 +430,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                         // Lost with a resize under way; the next frame asks again.
                         SDL_ClearError();
                     }
+                }
+                if (frames == 0) {
+                    StartMarks::Mark("shown");
                 }
                 if (hooks.onFrameEnd) {
                     hooks.onFrameEnd();
@@ -439,6 +451,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    StartMarks::Mark("closed");
     return exitCode;
 }
 
