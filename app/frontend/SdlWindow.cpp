@@ -1,7 +1,9 @@
 #include "app/lib/Frontend.h"
 
+#include "app/lib/SceneCover.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -79,6 +81,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         // Each boss beaten opens a new stage backdrop.
         settings.backgroundIndex = BackgroundChanger::ShownStage();
         beforeFrame();
+    };
+    // Asked after the tick, so a frame that changes scene draws the new scene's way.
+    hooks.beforeRender = [&engine, &settings] {
+        settings.drawBackdrop = !SceneHidesBackdrop(engine.ActiveScene());
     };
     // Notices stay up for the first seconds, over the game.
     const std::vector<std::string> notices = WrapNotices(options.notices);

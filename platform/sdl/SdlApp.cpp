@@ -399,6 +399,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 if (frames == 0) {
                     StartMarks::Mark("ticked");
                 }
+                if (hooks.beforeRender) {
+                    hooks.beforeRender();
+                }
                 soft.Render(engine.ActiveScene(),
                             hooks.settings ? *hooks.settings : RenderSettings{});
                 if (hooks.onRender) {

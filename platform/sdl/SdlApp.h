@@ -34,6 +34,8 @@ struct WindowHooks {
     /// The window lost the keyboard focus (the game pauses its run here).
     std::function<void()> onFocusLost;
     std::function<void()> onFocusGained;
+    /// After each frame has been ticked, before it is drawn (settings that follow the scene).
+    std::function<void()> beforeRender;
     /// After each frame has been ticked and drawn, before it is shown; may draw more.
     std::function<void(SoftwareRenderer&)> onRender;
     /// After each frame has been shown.

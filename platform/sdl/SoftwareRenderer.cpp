@@ -87,8 +87,10 @@ void SoftwareRenderer::Render(Scene* scene, const RenderSettings& settings) {
     m_Stats = RenderStats{};
     m_Raster.ResetClip();
     m_Raster.ResetCounters();
-    m_Backdrop.Draw(m_Raster, settings.backgroundIndex, Time::RealTimeAsDouble(),
-                    settings.animateBackground);
+    if (settings.drawBackdrop) {
+        m_Backdrop.Draw(m_Raster, settings.backgroundIndex, Time::RealTimeAsDouble(),
+                        settings.animateBackground);
+    }
     if (scene && scene->Serial() != m_LastScene) {
         // A new scene draws other art: dropping the old scene's pictures first keeps the
         // peak at one scene's worth instead of two.
