@@ -233,6 +233,23 @@ int StartHeight(int requested) {
     return 960;
 }
 
+/// SDL's video set-up. On X it opens an input method for typed text, which reads and
+/// parses the locale's whole compose table (thousands of lines, about a third of the
+/// set-up); the game reads no typed text, so the table is an empty file while SDL starts.
+/// The variable is put back at once, so programs started later (the link opener) keep it.
+bool InitVideo() {
+    // One the user chose is theirs to keep.
+    const bool hadOwn = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!hadOwn) {
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!hadOwn) {
+        unsetenv("XCOMPOSEFILE");
+    }
+    return ok;
+}
+
 }  // namespace
 
 void RequestWindowQuit() {
@@ -242,7 +259,7 @@ void RequestWindowQuit() {
 }
 
 int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks& hooks) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!InitVideo()) {
         std::fprintf(
             stderr,
             "dashfall: cannot open a window (%s); run with --headless to play without one\n",
