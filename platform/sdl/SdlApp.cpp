@@ -18,7 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -250,6 +253,43 @@ bool InitVideo() {
     return ok;
 }
 
+/// The software renderer, made on a thread of its own while SDL sets up and waits on the
+/// display server: touching its 8 MB frame and starting its fonts need nothing from SDL's
+/// video, and the first frame is shown that much sooner.
+class RendererMaker {
+public:
+    RendererMaker()
+        : m_Thread([this] {
+              try {
+                  m_Renderer = std::make_unique<SoftwareRenderer>();
+              } catch (...) {
+                  m_Failure = std::current_exception();
+              }
+          }) {}
+    ~RendererMaker() { Wait(); }
+    RendererMaker(const RendererMaker&) = delete;
+    RendererMaker& operator=(const RendererMaker&) = delete;
+
+    SoftwareRenderer& Get() {
+        Wait();
+        if (m_Failure) {
+            std::rethrow_exception(m_Failure);
+        }
+        return *m_Renderer;
+    }
+
+private:
+    void Wait() {
+        if (m_Thread.joinable()) {
+            m_Thread.join();
+        }
+    }
+
+    std::unique_ptr<SoftwareRenderer> m_Renderer;
+    std::exception_ptr m_Failure;
+    std::thread m_Thread;
+};
+
 }  // namespace
 
 void RequestWindowQuit() {
@@ -259,6 +299,7 @@ void RequestWindowQuit() {
 }
 
 int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks& hooks) {
+    RendererMaker maker;
     if (!InitVideo()) {
         std::fprintf(
             stderr,
@@ -337,7 +378,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
             const bool synced = w.renderer != nullptr &&
                                 SDL_GetRendererInfo(w.renderer, &info) == 0 &&
                                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            SoftwareRenderer soft;
+            SoftwareRenderer& soft = maker.Get();
             SdlInput input;
             FrameTimes times;
             bool showStats = options.showStats;
