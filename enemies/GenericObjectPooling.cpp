@@ -9,6 +9,7 @@ namespace dashfall {
 
 void GenericObjectPooling::Awake() {
     instance = this;
+    scene().SetDeactivationListener(this);
 }
 
 void GenericObjectPooling::Start() {
@@ -18,6 +19,27 @@ void GenericObjectPooling::Start() {
 void GenericObjectPooling::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
+    }
+    if (scene().GetDeactivationListener() == this) {
+        scene().SetDeactivationListener(nullptr);
+    }
+}
+
+void GenericObjectPooling::Keep(engine::GameObject& copy) {
+    copy.WatchDeactivation(static_cast<std::uint32_t>(m_PooledObjects.size()));
+    m_PooledObjects.push_back(&copy);
+}
+
+void GenericObjectPooling::ObjectDeactivated(std::uint32_t number) {
+    // Numbers of objects not shelved yet, or of a list emptied since, may come too: a
+    // shelf searched from too early a place only looks at a few more objects.
+    if (number >= m_Shelved || number >= m_Places.size()) {
+        return;
+    }
+    const Place p = m_Places[number];
+    if (p.shelf < m_Shelves.size()) {
+        TagShelf& shelf = m_Shelves[p.shelf];
+        shelf.firstFree = std::min<std::size_t>(shelf.firstFree, p.index);
     }
 }
 
@@ -44,11 +66,12 @@ void GenericObjectPooling::CreateObjectPool() {
         total += item.numberOfObjects > 0 ? static_cast<std::size_t>(item.numberOfObjects) : 0;
     }
     m_PooledObjects.reserve(total);
+    m_Places.reserve(total);
     for (const ObjectPoolItem& item : itemsToPool) {
         for (std::int32_t i = 0; i < item.numberOfObjects; ++i) {
             engine::GameObject& copy = MakeCopy(item.genericObject, nullptr);
             copy.SetActive(false);
-            m_PooledObjects.push_back(&copy);
+            Keep(copy);
         }
     }
 }
@@ -57,7 +80,9 @@ void GenericObjectPooling::ClearShelves() {
     // The shelves keep their storage: a run that empties and restocks the pool reuses it.
     for (TagShelf& s : m_Shelves) {
         s.objects.clear();
+        s.firstFree = 0;
     }
+    m_Places.clear();
     m_Shelved = 0;
 }
 
@@ -70,8 +95,10 @@ GenericObjectPooling::TagShelf* GenericObjectPooling::ShelfOf(std::string_view t
         auto it = std::find_if(m_Shelves.begin(), m_Shelves.end(),
                                [o](const TagShelf& s) { return s.tag == o->tag; });
         if (it == m_Shelves.end()) {
-            it = m_Shelves.insert(m_Shelves.end(), TagShelf{o->tag, {}});
+            it = m_Shelves.insert(m_Shelves.end(), TagShelf{o->tag, {}, 0});
         }
+        m_Places.push_back(Place{static_cast<std::uint32_t>(it - m_Shelves.begin()),
+                                 static_cast<std::uint32_t>(it->objects.size())});
         it->objects.push_back(o);
     }
     for (TagShelf& s : m_Shelves) {
@@ -87,18 +114,23 @@ engine::GameObject* GenericObjectPooling::GetPooledObject(std::optional<std::str
         return nullptr;
     }
     if (TagShelf* shelf = ShelfOf(*tag)) {
-        for (engine::GameObject* o : shelf->objects) {
-            // Objects give themselves back by deactivating, so each search looks again.
+        // Objects give themselves back by deactivating, which moves firstFree back to
+        // them, so the first free one in creation order is never before it.
+        const std::vector<engine::GameObject*>& objects = shelf->objects;
+        for (std::size_t i = shelf->firstFree; i < objects.size(); ++i) {
+            engine::GameObject* o = objects[i];
             if (!o->ActiveInHierarchy() && !o->IsDestroyed() && o->tag == *tag) {
+                shelf->firstFree = i;
                 return o;
             }
         }
+        shelf->firstFree = objects.size();
     }
     for (const PoolTemplate& t : m_EnemiesRef) {
         if (t.tag == *tag) {
             // Made with the template's active flag and kept as it comes.
             engine::GameObject& copy = MakeCopy(t.prefab, &t.tag);
-            m_PooledObjects.push_back(&copy);
+            Keep(copy);
             return &copy;
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
+#include "platform/scene/Scene.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +29,7 @@ struct PoolTemplate {
 /// The run's tag-keyed pool. It owns every enemy, bullet and effect of the run for the
 /// life of the scene and lends them out by activation: a user takes an inactive object,
 /// places and activates it, and gives it back by deactivating it.
-class GenericObjectPooling : public engine::Component {
+class GenericObjectPooling : public engine::Component, public engine::DeactivationListener {
 public:
     static inline GenericObjectPooling* instance = nullptr;
 
@@ -62,20 +63,32 @@ public:
 
     static void ResetStatics() { instance = nullptr; }
 
+    /// A pooled object came back: its shelf's search starts no later than its place.
+    void ObjectDeactivated(std::uint32_t number) override;
+
 private:
-    // Every pooled object of one tag, in creation order.
+    // Every pooled object of one tag, in creation order. Every object before firstFree
+    // was in use at the last search and none of them has come back since.
     struct TagShelf {
         std::string tag;
         std::vector<engine::GameObject*> objects;
+        std::size_t firstFree = 0;
+    };
+    // Where a shelved object of m_PooledObjects sits.
+    struct Place {
+        std::uint32_t shelf;
+        std::uint32_t index;
     };
 
     engine::GameObject& MakeCopy(const engine::Prefab& prefab, const std::string* tag);
+    void Keep(engine::GameObject& copy);
     /// The shelf of the tag, after shelving what joined m_PooledObjects since.
     TagShelf* ShelfOf(std::string_view tag);
     void ClearShelves();
 
     std::vector<TagShelf> m_Shelves;
-    std::size_t m_Shelved = 0;  // how much of m_PooledObjects the shelves hold
+    std::vector<Place> m_Places;  // one per shelved entry of m_PooledObjects
+    std::size_t m_Shelved = 0;    // how much of m_PooledObjects the shelves hold
 };
 
 }  // namespace dashfall

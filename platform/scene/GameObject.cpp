@@ -29,6 +29,9 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive, bool runHooks) {
         c->m_ObjectActive = now;
         m_Scene->RefreshLive(*c);
     }
+    if (!now && m_Watched) {
+        m_Scene->TellDeactivated(m_WatchNumber);
+    }
     if (!now) {
         // Routines end for good when their object leaves the scene.
         for (auto& c : m_Components) {

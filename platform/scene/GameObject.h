@@ -38,6 +38,12 @@ public:
     /// OnDisable at once and ends every routine of this object and its children.
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
+    /// From now on, each time the object stops being active in the scene, the scene's
+    /// deactivation listener is told this number (a pool learns which object came back).
+    void WatchDeactivation(std::uint32_t number) {
+        m_WatchNumber = number;
+        m_Watched = true;
+    }
 
     // Hierarchy.
     GameObject* Parent() const { return m_Parent; }
@@ -149,6 +155,8 @@ private:
     bool m_ActiveInHierarchy = false;
     bool m_Destroyed = false;
     bool m_PendingDestroy = false;
+    bool m_Watched = false;
+    std::uint32_t m_WatchNumber = 0;
 };
 
 }  // namespace engine

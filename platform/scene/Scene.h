@@ -14,6 +14,15 @@ namespace engine {
 class Canvas;
 class PhysicsWorld;
 
+/// Hears of watched objects (GameObject::WatchDeactivation) that stop being active.
+class DeactivationListener {
+public:
+    virtual void ObjectDeactivated(std::uint32_t number) = 0;
+
+protected:
+    ~DeactivationListener() = default;
+};
+
 /// A loaded scene: owns its objects, their routines and their physics world.
 class Scene {
 public:
@@ -71,6 +80,13 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(const Canvas& canvas);
 
+    /// The one listener told of watched objects that stop being active, or null. It must
+    /// take itself off before it goes.
+    void SetDeactivationListener(DeactivationListener* listener) {
+        m_DeactivationListener = listener;
+    }
+    DeactivationListener* GetDeactivationListener() const { return m_DeactivationListener; }
+
     RoutineScheduler& Routines() { return m_Routines; }
     PhysicsWorld& Physics() { return *m_Physics; }
 
@@ -98,6 +114,11 @@ private:
             }
         }
     }
+    void TellDeactivated(std::uint32_t number) {
+        if (m_DeactivationListener) {
+            m_DeactivationListener->ObjectDeactivated(number);
+        }
+    }
     /// Brings a component's hooks in line with its object's state.
     void Sync(Component& c);
     void SyncOrDefer(Component& c);
@@ -119,6 +140,7 @@ private:
     std::vector<GameObject*> m_ToDestroy;
     std::vector<std::unique_ptr<Component>> m_Retired;
     std::vector<Canvas*> m_Canvases;
+    DeactivationListener* m_DeactivationListener = nullptr;
     std::uint64_t m_NextOrder = 0;
     std::uint64_t m_NextObjectSerial = 0;
     std::size_t m_LiveComponentCount = 0;

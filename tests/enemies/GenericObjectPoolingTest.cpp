@@ -119,6 +119,31 @@ TEST_F(GenericObjectPoolingTest, LookupAlwaysGivesWhatAWalkOfTheWholeListWouldGi
     EXPECT_EQ(pool->GetPooledObject("Bullet"), pool->m_PooledObjects[2]);
 }
 
+TEST_F(GenericObjectPoolingTest, AnObjectFreedThroughItsParentIsFoundAgain) {
+    // Busy objects ahead of the free one are passed over from search to search; one that
+    // leaves the scene with its parent (never switched off itself) must be seen again.
+    BuildPool({{"Bullet", 4}});
+    auto& all = pool->m_PooledObjects;
+    for (engine::GameObject* o : all) {
+        o->SetActive(true);
+    }
+    EXPECT_EQ(pool->GetPooledObject("Bullet"), nullptr);
+    engine::GameObject& holder = scene().CreateObject("holder");
+    all[1]->SetParent(&holder);
+    all[3]->SetActive(false);
+    EXPECT_EQ(pool->GetPooledObject("Bullet"), all[3]);
+    holder.SetActive(false);
+    EXPECT_TRUE(all[1]->ActiveSelf());
+    EXPECT_EQ(pool->GetPooledObject("Bullet"), all[1]) << "free as its parent went";
+    holder.SetActive(true);
+    EXPECT_EQ(pool->GetPooledObject("Bullet"), all[3]);
+    scene().Destroy(*all[3]);
+    Tick();
+    EXPECT_EQ(pool->GetPooledObject("Bullet"), nullptr) << "a destroyed object is never lent";
+    all[0]->SetActive(false);
+    EXPECT_EQ(pool->GetPooledObject("Bullet"), all[0]);
+}
+
 TEST_F(GenericObjectPoolingTest, AnEmptyStockGrowsFromTheFirstTemplateOfTheTag) {
     BuildPool({{"Bullet", 1}}, {PoolTemplate{"Spark", EffectTemplate("Spark")},
                                 PoolTemplate{"Bullet", EffectTemplate("Bullet", true)},
