@@ -8,9 +8,13 @@
 
 namespace engine {
 
-/// Keeps every event it is sent, in order, for tests and headless checks.
+/// Keeps every event it is sent, in order, for tests and headless checks. Its first event
+/// makes room for many more at once, so that a warm run's events (a wave's start and end)
+/// do not grow the log inside a frame.
 class RecordingAnalytics : public Analytics {
 public:
+    static constexpr std::size_t kReservedEvents = 4096;
+
     void Initialize() override { ++initializeCount; }
     void DesignEvent(const std::string& name, std::optional<float> value = std::nullopt) override;
     void ProgressionEvent(ProgressionStatus status, const std::string& level1,
@@ -26,6 +30,9 @@ public:
 
     std::vector<AnalyticsEvent> events;
     int initializeCount = 0;
+
+private:
+    void Record(AnalyticsEvent event);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "enemies/GenericObjectPooling.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
+#include "platform/services/RecordingAnalytics.h"
 #include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/time/Time.h"
@@ -147,6 +148,21 @@ TEST(WarmRunAllocationTest, AWarmBossFightMakesNoHeapAllocation) {
         SCOPED_TRACE(std::string(BossTag(boss)));
         ExpectNoAllocationInAWarmRun(boss);
     }
+}
+
+// The headless recorder a warm run reports to: a wave's start and end, hundreds of times
+// over, must not grow its log inside a frame.
+TEST(WarmRunAllocationTest, TheHeadlessRecorderTakesAWarmRunsEventsWithoutAllocating) {
+    engine::RecordingAnalytics recorder;
+    recorder.DesignEvent("level_start_from:start");
+    const std::string wave = "wave_12";
+    const std::uint64_t before = g_Allocations;
+    for (int i = 0; i < 1000; ++i) {
+        recorder.ProgressionEvent(engine::ProgressionStatus::Complete, "Run", wave);
+        recorder.DesignEvent("combo", 4.0f);
+    }
+    EXPECT_EQ(g_Allocations - before, 0u);
+    EXPECT_EQ(recorder.events.size(), 2001u);
 }
 
 }  // namespace
