@@ -498,16 +498,17 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                 if (hooks.onFrameEnd) {
                     hooks.onFrameEnd();
                 }
+                ++frames;
+                if (options.maxFrames > 0 && frames >= options.maxFrames) {
+                    // The last frame is shown: nothing waits for a slot after it.
+                    break;
+                }
 
                 const Uint64 now = pacer.Wait(last);
                 const double real = static_cast<double>(now - last) / freq;
                 last = now;
                 times.Add(times.frame, real);
                 delta = std::clamp(real, 0.0, options.maxDelta);
-                ++frames;
-                if (options.maxFrames > 0 && frames >= options.maxFrames) {
-                    running = false;
-                }
             }
         }
     }
