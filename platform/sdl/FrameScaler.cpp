@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -38,6 +42,47 @@ void Map(std::vector<int>& out, int count, int source, bool pair) {
     }
 }
 
+#if defined(__SSE2__)
+// Shrinking into the usual layout (red at bit 16, green 8, blue 0), four window pixels at a
+// time: the same rounded 2x2 means as Mean4, in 16-bit lanes, red and blue swapped before
+// packing. Returns how many pixels it wrote.
+int ShrinkRowUsual(const int* columns, const std::uint32_t* from, const std::uint32_t* next,
+                   std::uint32_t* dst, int count, std::uint32_t opaque) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const int s0 = columns[x + 2 * h];
+            const int s1 = columns[x + 2 * h + 1];
+            // Each load is a pixel and its right neighbour.
+            const __m128i top =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + s0)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + s1)));
+            const __m128i bottom =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(next + s0)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(next + s1)));
+            const __m128i first =
+                _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+            const __m128i second =
+                _mm_add_epi16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+            __m128i sum =
+                _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+            sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+            halves[h] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sum, _MM_SHUFFLE(3, 0, 1, 2)),
+                                            _MM_SHUFFLE(3, 0, 1, 2));
+        }
+        const __m128i pixels = _mm_packus_epi16(halves[0], halves[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_or_si128(_mm_and_si128(pixels, colour), alpha));
+    }
+    return x;
+}
+#endif
+
 // One window row of the box from frame row `from` (and the one below when shrinking).
 template <int Rs, int Gs, int Bs>
 void DrawRow(const int* columns, bool shrink, const std::uint32_t* from, int stride,
@@ -49,7 +94,13 @@ void DrawRow(const int* columns, bool shrink, const std::uint32_t* from, int str
     }
     if (shrink) {
         const std::uint32_t* next = from + stride;
-        for (int x = 0; x < count; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        if constexpr (Rs == 16 && Gs == 8 && Bs == 0) {
+            x = ShrinkRowUsual(columns, from, next, dst, count, opaque);
+        }
+#endif
+        for (; x < count; ++x) {
             const int sx = columns[x];
             dst[x] =
                 Convert(Mean4(from[sx], from[sx + 1], next[sx], next[sx + 1]), rs, gs, bs) | opaque;

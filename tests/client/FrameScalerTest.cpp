@@ -130,5 +130,46 @@ TEST(FrameScalerTest, HalfSizeIsTheMeanOfEachTwoByTwoAndAlphaBitsAreSet) {
     EXPECT_EQ(window[3], 0xFF000000u | (25u << 8));
 }
 
+// The usual layout has a path of its own: noise shrunk into it must give, pixel for pixel,
+// the means any other layout gets, at sizes that leave odd pixels at the end of a row.
+TEST(FrameScalerTest, ShrinkingIntoTheUsualLayoutGivesTheSameMeansAsAnotherLayout) {
+    PixelBuffer frame(1080, 1920);
+    std::uint32_t state = 12345u;
+    for (int y = 0; y < frame.Height(); ++y) {
+        for (int x = 0; x < frame.Width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            frame.Row(y)[x] = state;
+        }
+    }
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{540, 960}, {506, 901}, {333, 1000}, {1000, 333}, {1079, 1919}, {7, 13}};
+    for (const Size& size : sizes) {
+        std::vector<std::uint32_t> usual(static_cast<std::size_t>(size.w) * size.h, 0);
+        std::vector<std::uint32_t> other(usual.size(), 0);
+        FrameScaler::Target target;
+        target.width = size.w;
+        target.height = size.h;
+        target.pitch = size.w;
+        target.opaque = 0xFF000000u;
+        target.pixels = usual.data();
+        FrameScaler first;
+        first.Draw(frame, target);
+        target.redShift = 0;
+        target.blueShift = 16;
+        target.pixels = other.data();
+        FrameScaler second;
+        second.Draw(frame, target);
+        for (std::size_t i = 0; i < usual.size(); ++i) {
+            const std::uint32_t o = other[i];
+            const std::uint32_t swapped =
+                (o & 0xFF00FF00u) | ((o & 0xFFu) << 16) | ((o >> 16) & 0xFFu);
+            ASSERT_EQ(usual[i], swapped)
+                << size.w << "x" << size.h << " pixel " << i % size.w << "," << i / size.w;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace client_test
