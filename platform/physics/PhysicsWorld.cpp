@@ -25,6 +25,8 @@ constexpr std::uint32_t kStripPad = 4;
 static_assert(kStripPad >= 1);
 // How far the insertion sort moves one key before it sets the key aside for the merge.
 constexpr std::size_t kMaxInsertionShift = 32;
+// The last slots of the sorted part the insertion sort fills without a branch.
+constexpr std::size_t kBranchFreeWindow = 4;
 // A strip entry's tag bit: the collider's low end across lies in this strip.
 constexpr std::uint32_t kStartsHere = 0x80000000u;
 
@@ -312,15 +314,30 @@ void PhysicsWorld::SortProxies() {
         m_Aside.clear();
         std::size_t kept = n == 0 ? 0 : 1;
         for (std::size_t i = 1; i < n; ++i) {
-            if (!(keys[i].lo < keys[kept - 1].lo)) {
-                // In place until a key has been set aside; packed down after that.
-                if (kept != i) {
-                    keys[kept] = keys[i];
+            const SweepKey k = keys[i];
+            if (kept >= kBranchFreeWindow) {
+                // Most keys stay or move a place or three, at random: those are placed
+                // without a branch on how far (each of the last slots takes its own key or
+                // its lower neighbour's, then the key goes in its place).
+                const bool past1 = k.lo < keys[kept - 1].lo;
+                const bool past2 = k.lo < keys[kept - 2].lo;
+                const bool past3 = k.lo < keys[kept - 3].lo;
+                if (!(k.lo < keys[kept - 4].lo)) {
+                    const std::size_t places = std::size_t{past1} + past2 + past3;
+                    moved |= past1;
+                    for (std::size_t o = 0; o + 1 < kBranchFreeWindow; ++o) {
+                        keys[kept - o] = keys[kept - o - std::size_t{o < places}];
+                    }
+                    keys[kept - places] = k;
+                    ++kept;
+                    continue;
                 }
+            } else if (!(k.lo < keys[kept - 1].lo)) {
+                // In place until a key has been set aside; packed down after that.
+                keys[kept] = k;
                 ++kept;
                 continue;
             }
-            const SweepKey k = keys[i];
             moved = true;
             const std::size_t stop = kept > kMaxInsertionShift ? kept - kMaxInsertionShift : 0;
             std::size_t j = kept;
