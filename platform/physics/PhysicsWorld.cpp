@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -19,10 +20,32 @@ constexpr float kAxisSwitchRatio = 1.5f;
 // Below this many colliders one strip is cheapest.
 constexpr std::size_t kMinCollidersForStrips = 64;
 constexpr std::uint32_t kMaxStrips = 64;
-// Sentinels after each strip: how far the sweep looks ahead without a bound check.
+// Sentinels after each strip: how far the sweep looks ahead without a bound check, four
+// entries at once.
 constexpr std::uint32_t kStripPad = 4;
-// Filing a collider that lies in one strip also writes the slot after it.
-static_assert(kStripPad >= 1);
+static_assert(kStripPad == 4);
+
+// Four lanes, in the compiler's vector types (plain code where the target has none).
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+Floats4 Load4(const float* p) {
+    Floats4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+Ints4 LoadTags4(const std::uint32_t* p) {
+    Ints4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+Floats4 Splat(float x) {
+    return Floats4{x, x, x, x};
+}
+Ints4 SplatTag(std::uint32_t t) {
+    const auto x = static_cast<std::int32_t>(t);
+    return Ints4{x, x, x, x};
+}
 // How far the insertion sort moves one key before it sets the key aside for the merge.
 constexpr std::size_t kMaxInsertionShift = 32;
 // The last slots of the sorted part the insertion sort fills without a branch.
@@ -425,32 +448,38 @@ void PhysicsWorld::BuildStrips() {
         at += count[s] + kStripPad;
     }
     m_StripStart[strips] = at;
-    m_StripBox.resize(at);
+    m_StripLo.resize(at);
+    m_StripHi.resize(at);
+    m_StripOtherLo.resize(at);
+    m_StripOtherHi.resize(at);
     m_StripTag.resize(at);
     std::copy(m_StripStart.begin(), m_StripStart.end(), m_StripCursor.begin());
     std::uint32_t* cursor = m_StripCursor.data();
-    StripBox* box = m_StripBox.data();
+    float* lo = m_StripLo.data();
+    float* hi = m_StripHi.data();
+    float* otherLo = m_StripOtherLo.data();
+    float* otherHi = m_StripOtherHi.data();
     std::uint32_t* tag = m_StripTag.data();
+    const auto put = [&](std::uint32_t e, const SweepKey& k, std::uint32_t t) {
+        lo[e] = k.lo;
+        hi[e] = k.hi;
+        otherLo[e] = k.otherLo;
+        otherHi[e] = k.otherHi;
+        tag[e] = t;
+    };
     // Filled in sweep order, so every strip comes out sorted. A collider in one strip is
     // also written to the slot after it, which a later entry or the sentinels overwrite.
     for (std::size_t i = 0; i < n; ++i) {
         const SweepKey& k = m_Keys[i];
         const std::uint32_t s0 = m_StripRange[i].first;
         const std::uint32_t s1 = m_StripRange[i].last;
-        const StripBox b{k.lo, k.hi, k.otherLo, k.otherHi};
-        const std::uint32_t e0 = cursor[s0]++;
-        box[e0] = b;
-        tag[e0] = k.proxy | kStartsHere;
+        put(cursor[s0]++, k, k.proxy | kStartsHere);
         if (s1 - s0 <= 1) {
-            const std::uint32_t e1 = cursor[s1];
-            box[e1] = b;
-            tag[e1] = k.proxy;
+            put(cursor[s1], k, k.proxy);
             cursor[s1] += static_cast<std::uint32_t>(s1 != s0);
         } else {
             for (std::uint32_t s = s0 + 1; s <= s1; ++s) {
-                const std::uint32_t e = cursor[s]++;
-                box[e] = b;
-                tag[e] = k.proxy;
+                put(cursor[s]++, k, k.proxy);
             }
         }
     }
@@ -458,8 +487,7 @@ void PhysicsWorld::BuildStrips() {
     constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
     for (std::uint32_t s = 0; s < strips; ++s) {
         for (std::uint32_t e = cursor[s]; e < m_StripStart[s + 1]; ++e) {
-            box[e] = StripBox{kNever, 0.0f, 0.0f, 0.0f};
-            tag[e] = 0;
+            put(e, SweepKey{kNever, 0.0f, 0.0f, 0.0f, 0}, 0);
         }
     }
 }
@@ -515,7 +543,10 @@ void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
 void PhysicsWorld::FindPairs() {
     m_Current.Clear();
     m_Begins.clear();
-    const StripBox* box = m_StripBox.data();
+    const float* lo = m_StripLo.data();
+    const float* hi = m_StripHi.data();
+    const float* otherLo = m_StripOtherLo.data();
+    const float* otherHi = m_StripOtherHi.data();
     const std::uint32_t* tag = m_StripTag.data();
     std::size_t count = 0;
     for (std::uint32_t s = 0; s < m_StripCount; ++s) {
@@ -526,28 +557,35 @@ void PhysicsWorld::FindPairs() {
                 m_Candidates.resize(2 * (count + end - i + kStripPad));
             }
             CandidatePair* out = m_Candidates.data();
-            const StripBox a = box[i];
+            const float aHi = hi[i];
+            const float aOtherLo = otherLo[i];
+            const float aOtherHi = otherHi[i];
             const std::uint32_t pa = tag[i] & ~kStartsHere;
-            const std::uint32_t aStarts = tag[i] >> 31;
+            const std::uint32_t aStarts = tag[i] & kStartsHere;
             // Boxes that start inside this one's span along the sweep axis and overlap it
             // across; a pair sharing several strips is taken in the strip where the later
             // of their low ends across lies, which is where one of them starts. Filtered
             // without a branch: most fail, at random, which a branch would keep
-            // mispredicting. The first few are looked at whether or not they start in the
-            // span, so the loop's end is foreseeable too.
-            const auto take = [&](std::uint32_t j) {
-                const StripBox& b = box[j];
+            // mispredicting. The next four entries are judged together whether or not
+            // they start in the span, so the loop's end is foreseeable too.
+            const Ints4 hits = (Load4(lo + i + 1) <= Splat(aHi)) &
+                               (Load4(otherLo + i + 1) <= Splat(aOtherHi)) &
+                               (Load4(otherHi + i + 1) >= Splat(aOtherLo)) &
+                               ((LoadTags4(tag + i + 1) | SplatTag(aStarts)) < Ints4{});
+            const auto take = [&](std::uint32_t j, std::int32_t hit) {
+                out[count] = CandidatePair{pa, tag[j] & ~kStartsHere};
+                count += static_cast<std::size_t>(hit & 1);
+            };
+            take(i + 1, hits[0]);
+            take(i + 2, hits[1]);
+            take(i + 3, hits[2]);
+            take(i + 4, hits[3]);
+            for (std::uint32_t j = i + kStripPad + 1; j < end && lo[j - 1] <= aHi; ++j) {
                 const std::uint32_t t = tag[j];
                 out[count] = CandidatePair{pa, t & ~kStartsHere};
-                count += static_cast<std::size_t>((b.lo <= a.hi) & (b.otherLo <= a.otherHi) &
-                                                  (b.otherHi >= a.otherLo) &
-                                                  ((aStarts | (t >> 31)) != 0));
-            };
-            for (std::uint32_t j = i + 1; j <= i + kStripPad; ++j) {
-                take(j);
-            }
-            for (std::uint32_t j = i + kStripPad + 1; j < end && box[j - 1].lo <= a.hi; ++j) {
-                take(j);
+                count += static_cast<std::size_t>((lo[j] <= aHi) & (otherLo[j] <= aOtherHi) &
+                                                  (otherHi[j] >= aOtherLo) &
+                                                  ((aStarts | (t & kStartsHere)) != 0));
             }
         }
     }

@@ -76,13 +76,6 @@ private:
         float otherHi;
         std::uint32_t proxy;
     };
-    // A proxy's box in one strip, packed for the sweep.
-    struct StripBox {
-        float lo;
-        float hi;
-        float otherLo;
-        float otherHi;
-    };
     struct StripRange {
         std::uint32_t first;
         std::uint32_t last;
@@ -125,7 +118,11 @@ private:
     std::vector<std::uint32_t> m_StripStart;
     std::vector<std::uint32_t> m_StripCursor;
     std::vector<StripRange> m_StripRange;  // per sweep key
-    std::vector<StripBox> m_StripBox;
+    // The entries' boxes, one array per side so the sweep reads four entries at once.
+    std::vector<float> m_StripLo;
+    std::vector<float> m_StripHi;
+    std::vector<float> m_StripOtherLo;
+    std::vector<float> m_StripOtherHi;
     // The proxy, and in the top bit whether its low end across lies in this strip.
     std::vector<std::uint32_t> m_StripTag;
     std::vector<CandidatePair> m_Candidates;
