@@ -80,6 +80,7 @@ void GenericObjectPooling::ClearShelves() {
     // The shelves keep their storage: a run that empties and restocks the pool reuses it.
     for (TagShelf& s : m_Shelves) {
         s.objects.clear();
+        s.bullets.clear();
         s.firstFree = 0;
     }
     m_Places.clear();
@@ -95,11 +96,12 @@ GenericObjectPooling::TagShelf* GenericObjectPooling::ShelfOf(std::string_view t
         auto it = std::find_if(m_Shelves.begin(), m_Shelves.end(),
                                [o](const TagShelf& s) { return s.tag == o->tag; });
         if (it == m_Shelves.end()) {
-            it = m_Shelves.insert(m_Shelves.end(), TagShelf{o->tag, {}, 0});
+            it = m_Shelves.insert(m_Shelves.end(), TagShelf{o->tag, {}, {}, 0});
         }
         m_Places.push_back(Place{static_cast<std::uint32_t>(it - m_Shelves.begin()),
                                  static_cast<std::uint32_t>(it->objects.size())});
         it->objects.push_back(o);
+        it->bullets.emplace_back();
     }
     for (TagShelf& s : m_Shelves) {
         if (s.tag == tag) {
@@ -113,21 +115,31 @@ engine::GameObject* GenericObjectPooling::GetPooledObject(std::optional<std::str
     if (!tag) {
         return nullptr;
     }
-    if (TagShelf* shelf = ShelfOf(*tag)) {
+    TagShelf* shelf = nullptr;
+    std::size_t index = 0;
+    return Lend(*tag, shelf, index);
+}
+
+engine::GameObject* GenericObjectPooling::Lend(std::string_view tag, TagShelf*& shelf,
+                                               std::size_t& index) {
+    shelf = ShelfOf(tag);
+    if (shelf) {
         // Objects give themselves back by deactivating, which moves firstFree back to
         // them, so the first free one in creation order is never before it.
         const std::vector<engine::GameObject*>& objects = shelf->objects;
         for (std::size_t i = shelf->firstFree; i < objects.size(); ++i) {
             engine::GameObject* o = objects[i];
-            if (!o->ActiveInHierarchy() && !o->IsDestroyed() && o->tag == *tag) {
+            if (!o->ActiveInHierarchy() && !o->IsDestroyed() && o->tag == tag) {
                 shelf->firstFree = i;
+                index = i;
                 return o;
             }
         }
         shelf->firstFree = objects.size();
     }
+    shelf = nullptr;
     for (const PoolTemplate& t : m_EnemiesRef) {
-        if (t.tag == *tag) {
+        if (t.tag == tag) {
             // Made with the template's active flag and kept as it comes.
             engine::GameObject& copy = MakeCopy(t.prefab, &t.tag);
             Keep(copy);
@@ -137,11 +149,35 @@ engine::GameObject* GenericObjectPooling::GetPooledObject(std::optional<std::str
     return nullptr;
 }
 
+BulletBase* GenericObjectPooling::BulletOf(engine::GameObject& o, TagShelf* shelf,
+                                           std::size_t index) {
+    if (!shelf || index >= shelf->bullets.size()) {
+        return o.GetComponent<BulletBase>();
+    }
+    KnownBullet& known = shelf->bullets[index];
+    if (known.bullet) {
+        // Still the first live one while it is on the object: components only join at
+        // the end, and one that has gone never comes back.
+        const engine::Component* c0 = known.bullet;
+        for (const auto& c : o.Components()) {
+            const engine::Component* part = c.get();
+            if (part == c0 && !part->IsDestroyed() && typeid(*part) == *known.type) {
+                return known.bullet;
+            }
+        }
+    }
+    known.bullet = o.GetComponent<BulletBase>();
+    known.type = known.bullet ? &typeid(*known.bullet) : nullptr;
+    return known.bullet;
+}
+
 void GenericObjectPooling::SpawnBullet(const engine::GameObject& referenceObject, float damage) {
     engine::GameObject* shot = GetPooledObject("ShotParticle");
-    engine::GameObject* bullet = GetPooledObject("Bullet");
+    TagShelf* shelf = nullptr;
+    std::size_t index = 0;
+    engine::GameObject* bullet = Lend("Bullet", shelf, index);
     if (bullet) {
-        if (auto* b = bullet->GetComponent<BulletBase>()) {
+        if (BulletBase* b = BulletOf(*bullet, shelf, index)) {
             b->SetDamage(damage);
         }
         bullet->SetPosition(referenceObject.Position());

@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace dashfall {
+
+class BulletBase;
 
 /// One entry of the pool's stock: how many copies of which template to pre-create.
 struct ObjectPoolItem {
@@ -67,11 +70,18 @@ public:
     void ObjectDeactivated(std::uint32_t number) override;
 
 private:
+    // An object's bullet as found, with its exact type: a freed component's address may
+    // come back as another kind of component.
+    struct KnownBullet {
+        BulletBase* bullet = nullptr;
+        const std::type_info* type = nullptr;
+    };
     // Every pooled object of one tag, in creation order. Every object before firstFree
     // was in use at the last search and none of them has come back since.
     struct TagShelf {
         std::string tag;
         std::vector<engine::GameObject*> objects;
+        std::vector<KnownBullet> bullets;  // each object's bullet, once looked up
         std::size_t firstFree = 0;
     };
     // Where a shelved object of m_PooledObjects sits.
@@ -84,6 +94,11 @@ private:
     void Keep(engine::GameObject& copy);
     /// The shelf of the tag, after shelving what joined m_PooledObjects since.
     TagShelf* ShelfOf(std::string_view tag);
+    /// GetPooledObject, also telling where on its shelf a free object lies (null shelf for
+    /// a fresh copy).
+    engine::GameObject* Lend(std::string_view tag, TagShelf*& shelf, std::size_t& index);
+    /// The object's bullet (its first live BulletBase), remembered on its shelf.
+    static BulletBase* BulletOf(engine::GameObject& o, TagShelf* shelf, std::size_t index);
     void ClearShelves();
 
     std::vector<TagShelf> m_Shelves;

@@ -215,6 +215,19 @@ TEST_F(GenericObjectPoolingTest, SpawnBulletFiresAlongTheGunPointsUpAxis) {
     pool->m_PooledObjects[2]->SetActive(false);
     pool->SpawnBullet(gun, 1.0f);
     EXPECT_EQ(order, (std::vector<std::string>{"ShotParticle"}));
+
+    // Each firing arms the bullet it lends, again and again.
+    auto damageOf = [&](std::size_t i) {
+        return pool->m_PooledObjects[i]->GetComponent<BulletBase>()->Damage();
+    };
+    EXPECT_EQ(damageOf(0), 3.5f);
+    EXPECT_EQ(damageOf(1), 1.0f);
+    for (float damage : {2.0f, 7.0f}) {
+        pool->m_PooledObjects[0]->SetActive(false);
+        pool->SpawnBullet(gun, damage);
+        EXPECT_EQ(damageOf(0), damage);
+        EXPECT_EQ(damageOf(1), 1.0f);
+    }
 }
 
 TEST_F(GenericObjectPoolingTest, DestroyAllEmptiesThePool) {
