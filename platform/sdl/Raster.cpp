@@ -201,14 +201,38 @@ void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint3
     }
 }
 
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+__attribute__((target("avx2"))) int AddRunAvx2(std::uint32_t* row, int n, std::uint32_t rgb) {
+    const __m256i add = _mm256_set1_epi32(static_cast<int>(rgb));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* p = reinterpret_cast<__m256i*>(row + i);
+        _mm256_storeu_si256(p, _mm256_adds_epu8(_mm256_loadu_si256(p), add));
+    }
+    return i;
+}
+#endif
+
 /// Adds one colour (already scaled) to a run of pixels, saturating.
 void AddRun(std::uint32_t* row, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     int i = 0;
+    const std::uint32_t rgb = r | (g << 8) | (b << 16);
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+    if (n >= 8 && HasAvx2()) {
+        i = AddRunAvx2(row, n, rgb);
+    }
+#endif
 #if defined(__SSE2__)
-    const __m128i add = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16)));
+    const __m128i add = _mm_set1_epi32(static_cast<int>(rgb));
     for (; i + 4 <= n; i += 4) {
         __m128i* p = reinterpret_cast<__m128i*>(row + i);
         _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), add));
+    }
+    // The last few pixels as one overlapping group would add twice: two, then one.
+    if (i + 2 <= n) {
+        auto* p = reinterpret_cast<__m128i*>(row + i);
+        _mm_storel_epi64(p, _mm_adds_epu8(_mm_loadl_epi64(p), add));
+        i += 2;
     }
 #endif
     for (; i < n; ++i) {
@@ -438,51 +462,57 @@ void Raster::FillRectGradient(float x0, float y0, float x1, float y1, Rgba from,
     }
 }
 
+// The edges of a shape's rows are mostly a pixel or two: they blend right here, one
+// pixel at a time exactly as BlendRow does, instead of through its wide loop.
+struct Raster::FillSink {
+    static constexpr bool kEdgePixels = true;
+    Raster& raster;
+    std::uint32_t rgb;
+    float scale;
+    int full;
+    BlendMode mode;
+
+    static bool HasSolid() { return true; }
+    template <class CoverageAt>
+    void Pixels(int y, int x0, int x1, CoverageAt&& coverageAt) const {
+        const Clip& clip = raster.m_Clip;
+        if (y < clip.y0 || y >= clip.y1) {
+            return;
+        }
+        std::uint32_t* row = raster.m_Target.Row(y);
+        for (int x = std::max(x0, clip.x0), to = std::min(x1, clip.x1); x < to; ++x) {
+            const auto a = static_cast<std::uint32_t>(RoundHalfUp(coverageAt(x) * scale));
+            if (a == 0) {
+                continue;
+            }
+            if (mode == BlendMode::Alpha) {
+                row[x] = a >= 256 ? (rgb | kOpaque) : OverPixel(row[x], rgb, a);
+            } else {
+                row[x] = AddPixel(row[x], ((rgb & 0xFF) * a) >> 8, (((rgb >> 8) & 0xFF) * a) >> 8,
+                                  (((rgb >> 16) & 0xFF) * a) >> 8);
+            }
+        }
+    }
+    void Coverage(int y, int x0, int x1, const float* coverage) const {
+        if (x1 - x0 > 3) {
+            raster.BlendRow(y, x0, x1, coverage, rgb, scale, mode);
+            return;
+        }
+        Pixels(y, x0, x1, [&](int x) { return coverage[x - x0]; });
+    }
+    void Solid(int y, int x0, int x1) const { raster.Span(y, x0, x1, rgb, full, mode); }
+};
+
 void Raster::Fill(ScanConverter& shape, Rgba c, BlendMode mode, FillRule rule) {
     Flush();
     if (c.a <= 0.0f) {
         return;
     }
-    // Rows of a shape's edges are mostly a pixel or two: those blend right here, one pixel
-    // at a time exactly as BlendRow does, instead of through its wide loop.
-    struct Sink {
-        Raster& raster;
-        std::uint32_t rgb;
-        float scale;
-        int full;
-        BlendMode mode;
-
-        static bool HasSolid() { return true; }
-        void Coverage(int y, int x0, int x1, const float* coverage) const {
-            if (x1 - x0 > 3) {
-                raster.BlendRow(y, x0, x1, coverage, rgb, scale, mode);
-                return;
-            }
-            const Clip& clip = raster.m_Clip;
-            if (y < clip.y0 || y >= clip.y1) {
-                return;
-            }
-            std::uint32_t* row = raster.m_Target.Row(y);
-            for (int x = std::max(x0, clip.x0), to = std::min(x1, clip.x1); x < to; ++x) {
-                const auto a = static_cast<std::uint32_t>(RoundHalfUp(coverage[x - x0] * scale));
-                if (a == 0) {
-                    continue;
-                }
-                if (mode == BlendMode::Alpha) {
-                    row[x] = a >= 256 ? (rgb | kOpaque) : OverPixel(row[x], rgb, a);
-                } else {
-                    row[x] =
-                        AddPixel(row[x], ((rgb & 0xFF) * a) >> 8, (((rgb >> 8) & 0xFF) * a) >> 8,
-                                 (((rgb >> 16) & 0xFF) * a) >> 8);
-                }
-            }
-        }
-        void Solid(int y, int x0, int x1) const { raster.Span(y, x0, x1, rgb, full, mode); }
-    };
     // Three sub-scanlines are plenty on screen; baked art uses more.
     const float scale = std::clamp(c.a, 0.0f, 1.0f) * 256.0f;
-    shape.Scan(m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule, 3,
-               Sink{*this, PixelBuffer::Pack(c.WithAlpha(0.0f)), scale, RoundHalfUp(scale), mode});
+    shape.Scan(
+        m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule, 3,
+        FillSink{*this, PixelBuffer::Pack(c.WithAlpha(0.0f)), scale, RoundHalfUp(scale), mode});
 }
 
 void Raster::FillCircle(Vector2 centre, float radius, Rgba c, BlendMode mode) {

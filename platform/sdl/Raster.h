@@ -103,6 +103,7 @@ private:
         ImageTint tint;
         Clip clip;
     };
+    struct FillSink;
     void BlitNow(const PremulImage& image, int x, int y, ImageTint tint);
     void DrawQueue();
     void Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode);

@@ -89,6 +89,7 @@ namespace {
 
 /// The std::function form of a sink.
 struct FunctionSink {
+    static constexpr bool kEdgePixels = false;
     const ScanConverter::RowFn& fn;
     const ScanConverter::SolidFn* solid;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,8 @@ public:
 
     /// The same with the rows handed to a sink, whose calls the compiler can inline (the
     /// blending of the screen's shapes): sink.Coverage(y, x0, x1, coverage), and where
-    /// sink.HasSolid(), sink.Solid(y, x0, x1) for pixels covered whole.
+    /// sink.HasSolid(), sink.Solid(y, x0, x1) for pixels covered whole. A sink whose
+    /// kEdgePixels is true takes the edges of such rows as sink.Pixels(y, x0, x1, coverageAt).
     template <class Sink>
     void Scan(int clipX0, int clipY0, int clipX1, int clipY1, FillRule rule, int subSamples,
               Sink&& sink);
@@ -64,6 +66,20 @@ private:
     /// right edge [max(l1, r0), r1).
     bool SolidSplit(int& l0, int& l1, int& r0, int& r1) const;
     const float* EdgeCoverage(int from, int to, bool left);
+    /// One pixel of EdgeCoverage.
+    float EdgeAt(int x, bool left) const {
+        const float fx = static_cast<float>(x);
+        const float fx1 = static_cast<float>(x + 1);
+        float c = 0.0f;
+        for (std::size_t k = 0; k < m_IntervalCount; ++k) {
+            const Interval& iv = m_Intervals[k];
+            const float part = left ? fx1 - std::max(fx, iv.xa) : std::min(fx1, iv.xb) - fx;
+            if (part > 0.0f) {
+                c += part * m_Weight;
+            }
+        }
+        return std::clamp(c, 0.0f, 1.0f);
+    }
     /// The row's coverage over [x0, x1) (null when it covers nothing); ClearCoverage after.
     const float* GeneralCoverage(int& x0, int& x1);
     void ClearCoverage(int x0, int x1);
@@ -101,14 +117,28 @@ void ScanConverter::Scan(int clipX0, int clipY0, int clipX1, int clipY1, FillRul
         }
         int l0 = 0, l1 = 0, r0 = 0, r1 = 0;
         if (solid && SolidSplit(l0, l1, r0, r1)) {
-            if (l0 < l1) {
-                sink.Coverage(y, l0, l1, EdgeCoverage(l0, l1, true));
-            }
-            if (r0 > l1) {
-                sink.Solid(y, l1, r0);
-            }
-            if (const int from = std::max(r0, l1); from < r1) {
-                sink.Coverage(y, from, r1, EdgeCoverage(from, r1, false));
+            const int from = std::max(r0, l1);
+            if constexpr (std::remove_reference_t<Sink>::kEdgePixels) {
+                // Edge pixels straight to the sink, no row of coverage in between.
+                if (l0 < l1) {
+                    sink.Pixels(y, l0, l1, [this](int x) { return EdgeAt(x, true); });
+                }
+                if (r0 > l1) {
+                    sink.Solid(y, l1, r0);
+                }
+                if (from < r1) {
+                    sink.Pixels(y, from, r1, [this](int x) { return EdgeAt(x, false); });
+                }
+            } else {
+                if (l0 < l1) {
+                    sink.Coverage(y, l0, l1, EdgeCoverage(l0, l1, true));
+                }
+                if (r0 > l1) {
+                    sink.Solid(y, l1, r0);
+                }
+                if (from < r1) {
+                    sink.Coverage(y, from, r1, EdgeCoverage(from, r1, false));
+                }
             }
             continue;
         }
