@@ -286,6 +286,31 @@ TEST_F(RasterTest, CoverageRowsBlendTheSameWideAsOnePixelAtATime) {
     }
 }
 
+TEST_F(RasterTest, AddedRunsOfAnyLengthEqualOnePixelAtATime) {
+    PixelBuffer other(200, 160);
+    Raster single(other);
+    for (Raster* r : {&raster, &single}) {
+        r->FillRectGradient(0, 0, 200, 160, Rgba{0.1f, 0.9f, 0.3f, 1}, Rgba{0.8f, 0.2f, 1, 1},
+                            false);
+    }
+    const Rgba light{0.6f, 0.35f, 0.9f, 0.7f};
+    for (int len = 1; len <= 40; ++len) {
+        const int y = len * 3;
+        const int x0 = 5 + len % 9;
+        raster.FillRect(static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x0 + len),
+                        static_cast<float>(y + 1), light, BlendMode::Add);
+        for (int x = x0; x < x0 + len; ++x) {
+            single.FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
+                            static_cast<float>(y + 1), light, BlendMode::Add);
+        }
+    }
+    for (int y = 0; y < buf.Height(); ++y) {
+        for (int x = 0; x < buf.Width(); ++x) {
+            ASSERT_EQ(buf.At(x, y), other.At(x, y)) << "x " << x << " y " << y;
+        }
+    }
+}
+
 TEST(ScanConverterTest, SolidStretchesCoverWhatTheCoverageRowsWouldHave) {
     // A bent ribbon (a trail), a concave arrow and a ring: rows of one stretch and rows of two.
     const Vector2 ribbon[] = {{10.3f, 5.2f},   {60.7f, 40.1f}, {95.2f, 120.6f},
