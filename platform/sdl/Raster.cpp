@@ -121,34 +121,41 @@ __attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::u
 
 /// Grey pixels (light, cover) spread straight into 16-bit channels (light, light, light,
 /// cover), then blended.
-__attribute__((target("avx2"))) int PremulGreyRowAvx2(std::uint32_t* d, const std::uint8_t* s,
-                                                      int n, const std::uint32_t m[4],
-                                                      bool identity) {
-    const Avx2Blend blend(m, identity);
-    const __m256i spreadLo =
-        _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 1, -1, 2, -1, 2, -1, 2, -1, 3, -1, 8, -1, 8, -1, 8,
-                         -1, 9, -1, 10, -1, 10, -1, 10, -1, 11, -1);
-    const __m256i spreadHi =
-        _mm256_setr_epi8(4, -1, 4, -1, 4, -1, 5, -1, 6, -1, 6, -1, 6, -1, 7, -1, 12, -1, 12, -1, 12,
-                         -1, 13, -1, 14, -1, 14, -1, 14, -1, 15, -1);
-    const __m128i cover = _mm_set1_epi16(static_cast<short>(0xFF00));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i pairs = _mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(s + 2 * static_cast<std::ptrdiff_t>(i)));
-        if (_mm_testz_si128(pairs, pairs)) {
-            continue;
-        }
-        const __m256i both = _mm256_broadcastsi128_si256(pairs);
-        const __m256i slo = blend.Tint(_mm256_shuffle_epi8(both, spreadLo));
-        const __m256i shi = blend.Tint(_mm256_shuffle_epi8(both, spreadHi));
-        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-        const __m256i dv = _mm256_loadu_si256(dp);
-        _mm256_storeu_si256(dp, _mm_testz_si128(pairs, cover) ? blend.Light(slo, shi, dv)
-                                                              : blend.Over(slo, shi, dv));
+struct Avx2Grey {
+    __m256i spreadLo, spreadHi;
+    __m128i cover;
+
+    __attribute__((target("avx2"))) Avx2Grey() {
+        spreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 1, -1, 2, -1, 2, -1, 2, -1, 3, -1, 8, -1,
+                                    8, -1, 8, -1, 9, -1, 10, -1, 10, -1, 10, -1, 11, -1);
+        spreadHi = _mm256_setr_epi8(4, -1, 4, -1, 4, -1, 5, -1, 6, -1, 6, -1, 6, -1, 7, -1, 12, -1,
+                                    12, -1, 12, -1, 13, -1, 14, -1, 14, -1, 14, -1, 15, -1);
+        cover = _mm_set1_epi16(static_cast<short>(0xFF00));
     }
-    return i;
-}
+
+    /// Whole groups of eight; returns how many pixels were done.
+    __attribute__((target("avx2"), always_inline)) inline int Row(const Avx2Blend& blend,
+                                                                  std::uint32_t* d,
+                                                                  const std::uint8_t* s,
+                                                                  int n) const {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i pairs = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(s + 2 * static_cast<std::ptrdiff_t>(i)));
+            if (_mm_testz_si128(pairs, pairs)) {
+                continue;
+            }
+            const __m256i both = _mm256_broadcastsi128_si256(pairs);
+            const __m256i slo = blend.Tint(_mm256_shuffle_epi8(both, spreadLo));
+            const __m256i shi = blend.Tint(_mm256_shuffle_epi8(both, spreadHi));
+            __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+            const __m256i dv = _mm256_loadu_si256(dp);
+            _mm256_storeu_si256(dp, _mm_testz_si128(pairs, cover) ? blend.Light(slo, shi, dv)
+                                                                  : blend.Over(slo, shi, dv));
+        }
+        return i;
+    }
+};
 
 #endif
 
@@ -612,6 +619,74 @@ void Raster::DrawQueue() {
     m_Queue.clear();
 }
 
+namespace {
+
+/// The pixels of row r of a picture at x that lie inside [left, right) of it, grown to whole
+/// groups of eight where the row allows (the empty pixels a span grows over leave the screen
+/// as it was); the count before growing goes to *counted.
+struct RowSpan {
+    int a, b;
+};
+inline bool SpanOf(const PremulImage& image, int r, int left, int right, RowSpan& out,
+                   std::uint64_t& counted) {
+    int a = std::max<int>(image.spanBegin[static_cast<std::size_t>(r)], left);
+    int b = std::min<int>(image.spanEnd[static_cast<std::size_t>(r)], right);
+    if (a >= b) {
+        return false;
+    }
+    counted += static_cast<std::uint64_t>(b - a);
+    if (const int spare = (8 - (b - a) % 8) % 8; spare != 0) {
+        b = std::min(right, b + spare);
+        a = std::max(left, a - (8 - (b - a) % 8) % 8);
+    }
+    out = {a, b};
+    return true;
+}
+
+/// Grey rows widened to RGBA a chunk at a time, in a buffer that stays in L1.
+void GreyTail(std::uint32_t* dst, const std::uint8_t* src, int count, const std::uint32_t m[4],
+              bool identity, std::uint32_t* chunk, int chunkSize) {
+    int done = 0;
+    while (done < count) {
+        const int n = std::min(chunkSize, count - done);
+        for (int i = 0; i < n; ++i) {
+            const std::uint8_t* pair = src + 2 * static_cast<std::ptrdiff_t>(done + i);
+            const std::uint32_t l = pair[0];
+            chunk[i] = l * 0x010101u | (static_cast<std::uint32_t>(pair[1]) << 24);
+        }
+        PremulRow(dst + done, chunk, n, m, identity);
+        done += n;
+    }
+}
+
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+/// All rows of a grey blit in one call, so the blend's constants are set up once a picture.
+__attribute__((target("avx2"))) std::uint64_t BlitGreyRowsAvx2(
+    PixelBuffer& target, const PremulImage& image, int x, int y, int rowFrom, int rowTo, int left,
+    int right, const std::uint32_t m[4], bool identity, std::uint32_t* chunk, int chunkSize) {
+    const Avx2Blend blend(m, identity);
+    const Avx2Grey grey;
+    std::uint64_t counted = 0;
+    for (int r = rowFrom; r < rowTo; ++r) {
+        RowSpan span{};
+        if (!SpanOf(image, r, left, right, span, counted)) {
+            continue;
+        }
+        std::uint32_t* dst = target.Row(y + r) + x + span.a;
+        const std::uint8_t* src =
+            image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2;
+        const int done = grey.Row(blend, dst, src, span.b - span.a);
+        if (done < span.b - span.a) {
+            GreyTail(dst + done, src + 2 * static_cast<std::ptrdiff_t>(done),
+                     span.b - span.a - done, m, identity, chunk, chunkSize);
+        }
+    }
+    return counted;
+}
+#endif
+
+}  // namespace
+
 void Raster::BlitNow(const PremulImage& image, int x, int y, ImageTint tint) {
     if (image.Empty() || tint.a == 0) {
         return;
@@ -621,46 +696,29 @@ void Raster::BlitNow(const PremulImage& image, int x, int y, ImageTint tint) {
     const bool identity = tint.IsIdentity();
     const int rowFrom = std::max(0, m_Clip.y0 - y);
     const int rowTo = std::min(image.height, m_Clip.y1 - y);
-    for (int r = rowFrom; r < rowTo; ++r) {
-        const int left = std::max(0, m_Clip.x0 - x);
-        const int right = std::min(image.width, m_Clip.x1 - x);
-        int a = std::max<int>(image.spanBegin[static_cast<std::size_t>(r)], left);
-        int b = std::min<int>(image.spanEnd[static_cast<std::size_t>(r)], right);
-        if (a >= b) {
-            continue;
-        }
-        m_BlitPixels += static_cast<std::uint64_t>(b - a);
-        // Whole groups of eight go through the wide blend; the empty pixels a span grows
-        // over leave the screen as it was.
-        if (const int spare = (8 - (b - a) % 8) % 8; spare != 0) {
-            b = std::min(right, b + spare);
-            a = std::max(left, a - (8 - (b - a) % 8) % 8);
-        }
-        std::uint32_t* dst = m_Target.Row(y + r) + x + a;
-        if (!image.grey) {
-            PremulRow(dst, image.pixels.data() + static_cast<std::size_t>(r) * image.width + a,
-                      b - a, m, identity);
-            continue;
-        }
-        // Grey rows are widened to RGBA a chunk at a time, in a buffer that stays in L1.
-        const std::uint8_t* src =
-            image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + a) * 2;
-        int done = 0;
+    const int left = std::max(0, m_Clip.x0 - x);
+    const int right = std::min(image.width, m_Clip.x1 - x);
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-        if (HasAvx2()) {
-            done = PremulGreyRowAvx2(dst, src, b - a, m, identity);
-        }
+    if (image.grey && HasAvx2()) {
+        m_BlitPixels += BlitGreyRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right, m,
+                                         identity, m_Chunk, kChunk);
+        return;
+    }
 #endif
-        while (done < b - a) {
-            const int n = std::min(kChunk, b - a - done);
-            for (int i = 0; i < n; ++i) {
-                const std::uint8_t* pair = src + 2 * static_cast<std::ptrdiff_t>(done + i);
-                const std::uint32_t l = pair[0];
-                m_Chunk[i] = l * 0x010101u | (static_cast<std::uint32_t>(pair[1]) << 24);
-            }
-            PremulRow(dst + done, m_Chunk, n, m, identity);
-            done += n;
+    for (int r = rowFrom; r < rowTo; ++r) {
+        RowSpan span{};
+        if (!SpanOf(image, r, left, right, span, m_BlitPixels)) {
+            continue;
         }
+        std::uint32_t* dst = m_Target.Row(y + r) + x + span.a;
+        if (!image.grey) {
+            PremulRow(dst, image.pixels.data() + static_cast<std::size_t>(r) * image.width + span.a,
+                      span.b - span.a, m, identity);
+            continue;
+        }
+        GreyTail(dst,
+                 image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2,
+                 span.b - span.a, m, identity, m_Chunk, kChunk);
     }
 }
 
