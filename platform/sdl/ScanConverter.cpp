@@ -249,10 +249,20 @@ bool ScanConverter::SolidSplit(int& l0, int& l1, int& r0, int& r1) const {
         endLo = std::min(endLo, intervals[k].xb);
         endHi = std::max(endHi, intervals[k].xb);
     }
-    l0 = static_cast<int>(std::floor(startLo));
-    l1 = static_cast<int>(std::ceil(startHi));
-    r0 = static_cast<int>(std::floor(endLo));
-    r1 = static_cast<int>(std::ceil(endHi));
+    // Stretch ends lie inside the clip box, so whole numbers hold them: floor and ceiling
+    // by truncation, without a library call a row.
+    auto floorOf = [](float v) {
+        const int t = static_cast<int>(v);
+        return v < static_cast<float>(t) ? t - 1 : t;
+    };
+    auto ceilOf = [](float v) {
+        const int t = static_cast<int>(v);
+        return v > static_cast<float>(t) ? t + 1 : t;
+    };
+    l0 = floorOf(startLo);
+    l1 = ceilOf(startHi);
+    r0 = floorOf(endLo);
+    r1 = ceilOf(endHi);
     return l1 <= r0;
 }
 
