@@ -223,7 +223,7 @@ __attribute__((target("avx2"))) int AddRunAvx2(std::uint32_t* row, int n, std::u
 /// Adds one colour (already scaled) to a run of pixels, saturating.
 void AddRun(std::uint32_t* row, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     int i = 0;
-    const std::uint32_t rgb = r | (g << 8) | (b << 16);
+    [[maybe_unused]] const std::uint32_t rgb = r | (g << 8) | (b << 16);
 #if defined(DASHFALL_HAVE_AVX2_PATH)
     if (n >= 8 && HasAvx2()) {
         i = AddRunAvx2(row, n, rgb);
