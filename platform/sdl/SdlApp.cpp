@@ -236,22 +236,33 @@ int StartHeight(int requested) {
     return 960;
 }
 
-/// SDL's video set-up. On X it opens an input method for typed text, which reads and
-/// parses the locale's whole compose table (thousands of lines, about a third of the
-/// set-up); the game reads no typed text, so the table is an empty file while SDL starts.
-/// The variable is put back at once, so programs started later (the link opener) keep it.
-bool InitVideo() {
+/// SDL's X input method for typed text reads and parses the locale's whole compose table
+/// as SDL starts (thousands of lines, about a third of SDL's set-up); the game reads no typed
+/// text, so the table is an empty file meanwhile. The variable is set before any other
+/// thread starts and cleared once they are joined (the environment is not safe to change
+/// while another thread reads it), so programs started later (the link opener) never see it.
+class EmptyComposeTable {
+public:
     // One the user chose is theirs to keep.
-    const bool hadOwn = std::getenv("XCOMPOSEFILE") != nullptr;
-    if (!hadOwn) {
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    EmptyComposeTable() : m_Set(std::getenv("XCOMPOSEFILE") == nullptr) {
+        if (m_Set) {
+            setenv("XCOMPOSEFILE", "/dev/null", 1);
+        }
     }
-    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (!hadOwn) {
-        unsetenv("XCOMPOSEFILE");
+    ~EmptyComposeTable() { Restore(); }
+    EmptyComposeTable(const EmptyComposeTable&) = delete;
+    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+    void Restore() {
+        if (m_Set) {
+            unsetenv("XCOMPOSEFILE");
+            m_Set = false;
+        }
     }
-    return ok;
-}
+
+private:
+    bool m_Set;
+};
 
 /// The software renderer, made on a thread of its own while SDL sets up and waits on the
 /// display server: touching its 8 MB frame and starting its fonts need nothing from SDL's
@@ -299,8 +310,10 @@ void RequestWindowQuit() {
 }
 
 int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks& hooks) {
+    // Declared first, so it is restored only after the renderer's thread is joined.
+    EmptyComposeTable compose;
     RendererMaker maker;
-    if (!InitVideo()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(
             stderr,
             "dashfall: cannot open a window (%s); run with --headless to play without one\n",
@@ -379,6 +392,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                                 SDL_GetRendererInfo(w.renderer, &info) == 0 &&
                                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             SoftwareRenderer& soft = maker.Get();
+            compose.Restore();
             SdlInput input;
             FrameTimes times;
             bool showStats = options.showStats;

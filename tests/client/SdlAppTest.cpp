@@ -119,8 +119,13 @@ TEST_F(SdlAppTest, RunsAWindowUnderAVirtualDisplay) {
                        4;
         }
     };
+    // SDL starts with an empty compose table of the game's; programs the game starts later
+    // (the link opener) must not inherit it.
+    unsetenv("XCOMPOSEFILE");
+    bool composeLeft = false;
     hooks.onFrameEnd = [&] {
         ++frames;
+        composeLeft = composeLeft || std::getenv("XCOMPOSEFILE") != nullptr;
         if (frames == 5) {
             // What the window itself holds: the frame was scaled into its surface.
             SDL_Window* window = SDL_GetWindowFromID(1);
@@ -168,6 +173,8 @@ TEST_F(SdlAppTest, RunsAWindowUnderAVirtualDisplay) {
         }
     };
     EXPECT_EQ(RunWindowed(engine, options, hooks), 0);
+    EXPECT_FALSE(composeLeft);
+    EXPECT_EQ(std::getenv("XCOMPOSEFILE"), nullptr);
     EXPECT_GE(frames, 60);
     EXPECT_LE(frames, 62);
     EXPECT_EQ(renders, frames);
