@@ -566,21 +566,30 @@ void PhysicsWorld::FindPairs() {
             // across; a pair sharing several strips is taken in the strip where the later
             // of their low ends across lies, which is where one of them starts. Filtered
             // without a branch: most fail, at random, which a branch would keep
-            // mispredicting. The next four entries are judged together whether or not
-            // they start in the span, so the loop's end is foreseeable too.
-            const Ints4 hits = (Load4(lo + i + 1) <= Splat(aHi)) &
-                               (Load4(otherLo + i + 1) <= Splat(aOtherHi)) &
-                               (Load4(otherHi + i + 1) >= Splat(aOtherLo)) &
-                               ((LoadTags4(tag + i + 1) | SplatTag(aStarts)) < Ints4{});
-            const auto take = [&](std::uint32_t j, std::int32_t hit) {
-                out[count] = CandidatePair{pa, tag[j] & ~kStartsHere};
-                count += static_cast<std::size_t>(hit & 1);
+            // mispredicting. Entries are judged four at a time whether or not they start
+            // in the span, so the loop's end is foreseeable too; a second four only when
+            // the fourth still starts in it (or it is a sentinel, which fails this).
+            const auto takeFour = [&](std::uint32_t first) {
+                const Ints4 hits = (Load4(lo + first) <= Splat(aHi)) &
+                                   (Load4(otherLo + first) <= Splat(aOtherHi)) &
+                                   (Load4(otherHi + first) >= Splat(aOtherLo)) &
+                                   ((LoadTags4(tag + first) | SplatTag(aStarts)) < Ints4{});
+                const auto take = [&](std::uint32_t j, std::int32_t hit) {
+                    out[count] = CandidatePair{pa, tag[j] & ~kStartsHere};
+                    count += static_cast<std::size_t>(hit & 1);
+                };
+                take(first, hits[0]);
+                take(first + 1, hits[1]);
+                take(first + 2, hits[2]);
+                take(first + 3, hits[3]);
             };
-            take(i + 1, hits[0]);
-            take(i + 2, hits[1]);
-            take(i + 3, hits[2]);
-            take(i + 4, hits[3]);
-            for (std::uint32_t j = i + kStripPad + 1; j < end && lo[j - 1] <= aHi; ++j) {
+            takeFour(i + 1);
+            if (!(lo[i + 4] <= aHi)) {
+                continue;
+            }
+            // The fourth lies before the end, so the next four are entries or sentinels.
+            takeFour(i + 5);
+            for (std::uint32_t j = i + 9; j < end && lo[j - 1] <= aHi; ++j) {
                 const std::uint32_t t = tag[j];
                 out[count] = CandidatePair{pa, t & ~kStartsHere};
                 count += static_cast<std::size_t>((lo[j] <= aHi) & (otherLo[j] <= aOtherHi) &
