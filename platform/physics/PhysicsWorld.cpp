@@ -336,22 +336,43 @@ void PhysicsWorld::SortProxies() {
         SweepKey* keys = m_Keys.data();
         m_Aside.clear();
         std::size_t kept = n == 0 ? 0 : 1;
+        // The low ends of the last four sorted keys, highest first, kept in registers so
+        // each key is judged without waiting for the one before it to reach memory.
+        float w0 = 0.0f;
+        float w1 = 0.0f;
+        float w2 = 0.0f;
+        float w3 = 0.0f;
+        bool windowKnown = false;
         for (std::size_t i = 1; i < n; ++i) {
             const SweepKey k = keys[i];
             if (kept >= kBranchFreeWindow) {
+                if (!windowKnown) {
+                    w0 = keys[kept - 1].lo;
+                    w1 = keys[kept - 2].lo;
+                    w2 = keys[kept - 3].lo;
+                    w3 = keys[kept - 4].lo;
+                    windowKnown = true;
+                }
                 // Most keys stay or move a place or three, at random: those are placed
                 // without a branch on how far (each of the last slots takes its own key or
                 // its lower neighbour's, then the key goes in its place).
-                const bool past1 = k.lo < keys[kept - 1].lo;
-                const bool past2 = k.lo < keys[kept - 2].lo;
-                const bool past3 = k.lo < keys[kept - 3].lo;
-                if (!(k.lo < keys[kept - 4].lo)) {
-                    const std::size_t places = std::size_t{past1} + past2 + past3;
-                    moved |= past1;
-                    for (std::size_t o = 0; o + 1 < kBranchFreeWindow; ++o) {
-                        keys[kept - o] = keys[kept - o - std::size_t{o < places}];
-                    }
+                if (!(k.lo < w3)) {
+                    const std::size_t places =
+                        std::size_t{k.lo < w0} + std::size_t{k.lo < w1} + std::size_t{k.lo < w2};
+                    moved |= places != 0;
+                    keys[kept] = keys[kept - std::size_t{places > 0}];
+                    keys[kept - 1] = keys[kept - 1 - std::size_t{places > 1}];
+                    keys[kept - 2] = keys[kept - 2 - std::size_t{places > 2}];
                     keys[kept - places] = k;
+                    // The four highest of the window and the key.
+                    const float n0 = std::max(w0, k.lo);
+                    const float n1 = std::max(w1, std::min(w0, k.lo));
+                    const float n2 = std::max(w2, std::min(w1, k.lo));
+                    const float n3 = std::max(w3, std::min(w2, k.lo));
+                    w0 = n0;
+                    w1 = n1;
+                    w2 = n2;
+                    w3 = n3;
                     ++kept;
                     continue;
                 }
@@ -361,6 +382,7 @@ void PhysicsWorld::SortProxies() {
                 ++kept;
                 continue;
             }
+            windowKnown = false;
             moved = true;
             const std::size_t stop = kept > kMaxInsertionShift ? kept - kMaxInsertionShift : 0;
             std::size_t j = kept;

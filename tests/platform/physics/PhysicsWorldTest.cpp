@@ -413,6 +413,68 @@ TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
     EXPECT_GT(before.size(), 20u);  // the column is crowded
 }
 
+// A tall column along the sweep axis where colliders overtake each other by zero to a
+// dozen places each step, and twins share one position exactly (equal sweep keys): every
+// step must find exactly the pairs a check of every pair finds.
+TEST_F(PhysicsWorldTest, OvertakingAndStackedCollidersAreFoundAsByCheckingEveryPair) {
+    Random::InitState(4321);
+    struct Item {
+        GameObject* go;
+        Collider2D* col;
+        float speed;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 240; ++i) {
+        GameObject& go = Object("o" + std::to_string(i),
+                                {Random::Range(-0.3f, 0.3f), Random::Range(-6.0f, 6.0f)});
+        Collider2D* col =
+            i % 9 == 0 ? static_cast<Collider2D*>(&AddBox(go, {0.1f, 0.15f}))
+                       : static_cast<Collider2D*>(&AddCircle(go, Random::Range(0.03f, 0.1f)));
+        items.push_back({&go, col, Random::Range(-0.25f, 0.25f)});
+    }
+    std::set<std::pair<std::uint32_t, std::uint32_t>> before;
+    std::size_t beganTotal = 0;
+    WorldShape sa, sb;
+    for (int frame = 0; frame < 50; ++frame) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            GameObject& go = *items[i].go;
+            Vector3 p = go.Position();
+            p.y += items[i].speed;
+            if (std::fabs(p.y) > 6.0f) {
+                items[i].speed = -items[i].speed;
+            }
+            go.SetPosition(p);
+            // Every fourth sits exactly on its neighbour, then drifts off with it.
+            if (i % 4 == 1 && frame % 10 == 0) {
+                go.SetPosition(items[i - 1].go->Position());
+                items[i].speed = items[i - 1].speed;
+            }
+        }
+        Frames(1);
+        std::set<std::pair<std::uint32_t, std::uint32_t>> now;
+        std::size_t began = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].col->ComputeWorldShape(sa);
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                items[j].col->ComputeWorldShape(sb);
+                if (Overlaps(sa, sb)) {
+                    const std::uint32_t ia = items[i].col->ContactId();
+                    const std::uint32_t ib = items[j].col->ContactId();
+                    const std::pair<std::uint32_t, std::uint32_t> key{std::min(ia, ib),
+                                                                      std::max(ia, ib)};
+                    now.insert(key);
+                    began += before.count(key) == 0 ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_EQ(world().ContactCount(), now.size()) << "frame " << frame;
+        ASSERT_EQ(world().BeganLastStep(), began) << "frame " << frame;
+        beganTotal += began;
+        before = std::move(now);
+    }
+    EXPECT_GT(beganTotal, 500u);
+}
+
 // Writes (its object's number, the other collider's id) for each contact it is told of.
 struct PairLog : Component {
     std::vector<std::pair<int, std::uint32_t>>* log = nullptr;
