@@ -30,176 +30,36 @@ float DecayFactor(float seconds) {
     return std::exp(-1.0f / (seconds * kMusicRate));
 }
 
-enum class Bus { Main, Ducked };
+using Bus = MusicPiece::Bus;
+using Sound = MusicPiece::Sound;
+using Track = MusicPiece;
 
-// A stereo piece under construction. Loops wrap every write around their end. The ducked
-// bus (bass, pads) dips after each kick, the pumping of the style: its notes are kept
-// aside and added once every kick is known.
-class Track {
-public:
-    Track(double seconds, bool loop, std::uint32_t seed)
-        : m_Frames(FramesOf(seconds)), m_Loop(loop), m_Noise(seed) {
-        // Room for the doubled rate at the end, so it needs no second buffer.
-        m_Out.reserve(4 * static_cast<std::size_t>(m_Frames));
-        m_Out.resize(2 * static_cast<std::size_t>(m_Frames));
-    }
+// A mono sound from a maker of its samples.
+template <class F>
+MusicPiece::Maker MonoOf(F make) {
+    return [make]() { return Sound{make(), {}}; };
+}
 
-    Noise& Rng() { return m_Noise; }
-
-    void Place(Bus bus, double start, const std::vector<float>& mono, float pan,
-               float gain = 1.0f) {
-        const float l = pan <= 0.0f ? 1.0f : 1.0f - pan;
-        const float r = pan >= 0.0f ? 1.0f : 1.0f + pan;
-        PlaceStereo(bus, start, mono, mono, l * gain, r * gain);
-    }
-
-    /// Ducked notes must live as long as the track (notes from Note() do).
-    void PlaceStereo(Bus bus, double start, const std::vector<float>& left,
-                     const std::vector<float>& right, float gainL = 1.0f, float gainR = 1.0f) {
-        const long frame = FirstFrame(start);
-        if (bus == Bus::Ducked) {
-            m_Ducked.push_back(Placement{frame, &left, &right, gainL, gainR});
-            return;
-        }
-        Add(frame, left, right, gainL, gainR, false);
-    }
-
-    void MarkKick(double start) {
-        const long frame = FirstFrame(start);
-        if (frame >= 0 && frame < m_Frames) {
-            m_Kicks.push_back(frame);
-        }
-    }
-
-    /// A rendered note, made once per distinct sound: pieces repeat their notes a lot,
-    /// and start-up must stay quick.
-    template <class Make>
-    const std::vector<float>& Note(int instrument, float a, float b, float c, float d,
-                                   Make&& make) {
-        const auto key = std::make_tuple(instrument, a, b, c, d);
-        auto it = m_Notes.find(key);
-        if (it == m_Notes.end()) {
-            it = m_Notes.emplace(key, make()).first;
-        }
-        return it->second;
-    }
-
-    std::vector<float> Interleave(float duckDepth) {
-        std::sort(m_Kicks.begin(), m_Kicks.end());
-        m_Kicks.erase(std::unique(m_Kicks.begin(), m_Kicks.end()), m_Kicks.end());
-        m_DuckDepth = duckDepth;
-        for (const Placement& p : m_Ducked) {
-            Add(p.frame, *p.left, *p.right, p.gainL, p.gainR, true);
-        }
-        return Oversampled();
-    }
-
-private:
-    // Doubles the rate by linear interpolation, in place from the back (frame i only
-    // reads frames i and i + 1, which sit below where it writes); a loop interpolates
-    // its last frame towards its first, a one-shot towards silence.
-    std::vector<float> Oversampled() {
-        const std::size_t frames = static_cast<std::size_t>(m_Frames);
-        m_Out.resize(4 * frames);  // two channels at twice the rate
-        float* data = m_Out.data();
-        const float wrapL = m_Loop ? data[0] : 0.0f;
-        const float wrapR = m_Loop ? data[1] : 0.0f;
-        for (std::size_t i = frames; i-- > 0;) {
-            const float aL = data[2 * i];
-            const float aR = data[2 * i + 1];
-            const float bL = i + 1 < frames ? data[2 * i + 2] : wrapL;
-            const float bR = i + 1 < frames ? data[2 * i + 3] : wrapR;
-            data[4 * i] = aL;
-            data[4 * i + 1] = aR;
-            data[4 * i + 2] = 0.5f * (aL + bL);
-            data[4 * i + 3] = 0.5f * (aR + bR);
-        }
-        return std::move(m_Out);
-    }
-
-    struct Placement {
-        long frame;
-        const std::vector<float>* left;
-        const std::vector<float>* right;
-        float gainL;
-        float gainR;
+// A sound that draws from the piece's noise: drawn now, so the notes after it draw what
+// they drew when the piece was made whole, and made again from the same draws whenever a
+// stretch needs it.
+template <class F>
+MusicPiece::Maker FromNoise(Track& track, F make) {
+    const Noise start = track.Rng();
+    make(track.Rng());
+    return [start, make]() {
+        Noise noise = start;
+        return Sound{make(noise), {}};
     };
+}
 
-    long FirstFrame(double start) const {
-        long frame = std::lround(start * kMusicRate);
-        if (m_Loop) {
-            frame = ((frame % m_Frames) + m_Frames) % m_Frames;
-        }
-        return frame;
-    }
+template <class F>
+int NoisyNote(Track& track, int instrument, float a, F make) {
+    const int found = track.Find(instrument, a, 0, 0, 0);
+    return found >= 0 ? found : track.Note(instrument, a, 0, 0, 0, FromNoise(track, make));
+}
 
-    // How far the ducking has recovered at a frame: 1 on a kick, falling after it. A loop
-    // starts still ducked from the kicks before its end.
-    float DuckAt(long frame) const {
-        const auto after = std::upper_bound(m_Kicks.begin(), m_Kicks.end(), frame);
-        long kick;
-        if (after != m_Kicks.begin()) {
-            kick = *(after - 1);
-        } else if (m_Loop && !m_Kicks.empty()) {
-            kick = m_Kicks.back() - m_Frames;
-        } else {
-            return 0.0f;
-        }
-        return std::pow(m_DuckFactor, static_cast<float>(frame - kick + 1));
-    }
-
-    // Adds in runs up to the end, wrapping loops to the start.
-    void Add(long frame, const std::vector<float>& left, const std::vector<float>& right,
-             float gainL, float gainR, bool ducked) {
-        std::size_t done = 0;
-        const std::size_t total = std::min(left.size(), right.size());
-        if (frame < 0) {
-            done = static_cast<std::size_t>(-frame);
-            frame = 0;
-        }
-        while (done < total && frame < m_Frames) {
-            const std::size_t run =
-                std::min(total - done, static_cast<std::size_t>(m_Frames - frame));
-            float* out = m_Out.data() + 2 * frame;
-            const float* l = left.data() + done;
-            const float* r = right.data() + done;
-            if (ducked) {
-                float env = DuckAt(frame);
-                auto next = std::upper_bound(m_Kicks.begin(), m_Kicks.end(), frame);
-                for (std::size_t i = 0; i < run; ++i) {
-                    const float g = 1.0f - m_DuckDepth * env;
-                    out[2 * i] += l[i] * gainL * g;
-                    out[2 * i + 1] += r[i] * gainR * g;
-                    if (next != m_Kicks.end() && *next == frame + static_cast<long>(i) + 1) {
-                        env = m_DuckFactor;
-                        ++next;
-                    } else {
-                        env *= m_DuckFactor;
-                    }
-                }
-            } else {
-                for (std::size_t i = 0; i < run; ++i) {
-                    out[2 * i] += l[i] * gainL;
-                    out[2 * i + 1] += r[i] * gainR;
-                }
-            }
-            done += run;
-            frame = m_Loop ? 0 : m_Frames;
-        }
-    }
-
-    int m_Frames;
-    bool m_Loop;
-    std::vector<float> m_Out;
-    std::vector<long> m_Kicks;  // frames, sorted before the ducked notes go in
-    std::vector<Placement> m_Ducked;
-    float m_DuckDepth = 0.0f;
-    const float m_DuckFactor = DecayFactor(0.13f);
-    Noise m_Noise;
-    std::map<std::tuple<int, float, float, float, float>, std::vector<float>> m_Notes;
-};
-
-enum Instrument { kBass, kPluck, kLead, kPadLeft, kPadRight, kBell, kKick, kSnare, kHat, kOpenHat };
+enum Instrument { kBass, kPluck, kLead, kPad, kBell, kKick, kSnare, kHat, kOpenHat };
 
 // ---- Instruments: each renders one note as mono samples from its start. ----
 //
@@ -544,31 +404,39 @@ void AddPadChord(Track& track, double start, float duration, const Chord& chord,
     const std::array<float, 4> notes = {tone(0), tone(2), tone(3), tone(1) + 12.0f};
     // The key tells chords apart by their root and their third and top intervals.
     const float shape = static_cast<float>(chord.tones[1] * 100 + chord.tones[3]);
-    std::vector<float> right;
-    const auto& left = track.Note(kPadLeft, duration, base, velocity, shape, [&] {
-        std::vector<float> l;
-        PadChord(duration, notes, velocity, l, right);
-        return l;
+    const int pad = track.Note(kPad, duration, base, velocity, shape, [duration, notes, velocity] {
+        Sound sound;
+        PadChord(duration, notes, velocity, sound.left, sound.right);
+        return sound;
     });
-    const auto& rightCached =
-        track.Note(kPadRight, duration, base, velocity, shape, [&] { return std::move(right); });
-    track.PlaceStereo(Bus::Ducked, start, left, rightCached);
+    track.PlaceStereo(Bus::Ducked, start, pad);
 }
 
-const std::vector<float>& BassNote(Track& track, float duration, float midi, float velocity,
-                                   float bright) {
+int BassNote(Track& track, float duration, float midi, float velocity, float bright) {
     return track.Note(kBass, duration, midi, velocity, bright,
-                      [&] { return Bass(duration, midi, velocity, bright); });
+                      MonoOf([=] { return Bass(duration, midi, velocity, bright); }));
 }
 
-const std::vector<float>& BellNote(Track& track, float duration, float midi, float velocity) {
+int BellNote(Track& track, float duration, float midi, float velocity) {
     return track.Note(kBell, duration, midi, velocity, 0.0f,
-                      [&] { return Bell(duration, midi, velocity); });
+                      MonoOf([=] { return Bell(duration, midi, velocity); }));
+}
+
+int CrashSound(Track& track, float velocity) {
+    return track.Once(FromNoise(track, [velocity](Noise& n) { return Crash(velocity, n); }));
+}
+
+int BoomSound(Track& track, float velocity) {
+    return track.Once(FromNoise(track, [velocity](Noise& n) { return Boom(velocity, n); }));
+}
+
+int BrassSound(Track& track, float duration, float midi, float velocity) {
+    return track.Once(MonoOf([=] { return Brass(duration, midi, velocity); }));
 }
 
 void AddKick(Track& track, double start, float velocity) {
-    const auto& kick =
-        track.Note(kKick, velocity, 0, 0, 0, [&] { return Kick(velocity, track.Rng()); });
+    const int kick =
+        NoisyNote(track, kKick, velocity, [velocity](Noise& n) { return Kick(velocity, n); });
     track.Place(Bus::Main, start, kick, 0.0f);
     track.MarkKick(start);
 }
@@ -578,14 +446,14 @@ constexpr int kTakes = 4;
 
 void AddSnare(Track& track, double start, float velocity, float pan) {
     const float take = static_cast<float>(track.Rng().NextU32() % kTakes);
-    const auto& hit = track.Note(kSnare, take, 0, 0, 0, [&] { return Snare(1.0f, track.Rng()); });
+    const int hit = NoisyNote(track, kSnare, take, [](Noise& n) { return Snare(1.0f, n); });
     track.Place(Bus::Main, start, hit, pan, velocity);
 }
 
 void AddHat(Track& track, double start, float velocity, bool open, float pan) {
     const float take = static_cast<float>(track.Rng().NextU32() % kTakes);
-    const auto& hit = track.Note(open ? kOpenHat : kHat, take, 0, 0, 0,
-                                 [&] { return Hat(1.0f, open, track.Rng()); });
+    const int hit = NoisyNote(track, open ? kOpenHat : kHat, take,
+                              [open](Noise& n) { return Hat(1.0f, open, n); });
     track.Place(Bus::Main, start, hit, pan, velocity);
 }
 
@@ -600,9 +468,9 @@ void AddArpBar(Track& track, const Grid& grid, int bar, const Chord& chord, int 
         const float pan = (s / step) % 2 == 0 ? -0.35f : 0.35f;
         const float accent = s % 4 == 0 ? 1.0f : 0.75f;
         const float duration = static_cast<float>(sixteenth * step * 0.9);
-        const auto& note = track.Note(kPluck, duration, midi, velocity * accent, bright, [&] {
-            return Pluck(duration, midi, velocity * accent, bright);
-        });
+        const float v = velocity * accent;
+        const int note = track.Note(kPluck, duration, midi, v, bright,
+                                    MonoOf([=] { return Pluck(duration, midi, v, bright); }));
         track.Place(Bus::Main, start, note, pan);
         track.Place(Bus::Main, start + 3.0 * sixteenth, note, -pan, 0.35f);
     }
@@ -613,8 +481,8 @@ void AddMelody(Track& track, const Grid& grid, int bar, const std::vector<Note>&
     for (const Note& n : notes) {
         const float duration = static_cast<float>(n.beats * grid.beat * 0.92);
         const float midi = static_cast<float>(n.midi);
-        const auto& note = track.Note(kLead, duration, midi, velocity, 0.0f,
-                                      [&] { return Lead(duration, midi, velocity); });
+        const int note = track.Note(kLead, duration, midi, velocity, 0.0f,
+                                    MonoOf([=] { return Lead(duration, midi, velocity); }));
         track.Place(Bus::Main, grid.At(bar, n.beat), note, pan);
         track.Place(Bus::Main, grid.At(bar, n.beat) + 3.0 * grid.Sixteenth(), note, -pan, 0.25f);
     }
@@ -622,7 +490,7 @@ void AddMelody(Track& track, const Grid& grid, int bar, const std::vector<Note>&
 
 }  // namespace
 
-std::vector<float> MusicComposer::MainTheme() {
+MusicPiece MusicComposer::MainTheme() {
     const Grid grid{0.5};  // 120 beats per minute
     constexpr int kBars = 12;
     Track track(grid.Bar(kBars), true, 0x5EED0001u);
@@ -669,9 +537,9 @@ std::vector<float> MusicComposer::MainTheme() {
         AddSnare(track, grid.At(kBars - 1, 3.0 + s * 0.25), 0.35f + 0.12f * static_cast<float>(s),
                  -0.1f);
     }
-    track.Place(Bus::Main, 0.0, Crash(0.6f, track.Rng()), 0.3f);
-    track.Place(Bus::Main, grid.Bar(4), Crash(0.5f, track.Rng()), -0.3f);
-    track.Place(Bus::Main, grid.Bar(8), Crash(0.5f, track.Rng()), 0.3f);
+    track.Place(Bus::Main, 0.0, CrashSound(track, 0.6f), 0.3f);
+    track.Place(Bus::Main, grid.Bar(4), CrashSound(track, 0.5f), -0.3f);
+    track.Place(Bus::Main, grid.Bar(8), CrashSound(track, 0.5f), 0.3f);
 
     const std::array<std::vector<Note>, 8> melody = {{
         {{0, 1, 76}, {1, 0.5f, 74}, {1.5f, 0.5f, 72}, {2, 1, 74}, {3, 1, 76}},
@@ -686,10 +554,11 @@ std::vector<float> MusicComposer::MainTheme() {
     for (int i = 0; i < 8; ++i) {
         AddMelody(track, grid, 4 + i, melody[i], 0.32f, 0.1f);
     }
-    return track.Interleave(0.55f);
+    track.Finish(0.55f);
+    return track;
 }
 
-std::vector<float> MusicComposer::BossThemeLoop() {
+MusicPiece MusicComposer::BossThemeLoop() {
     const Grid grid{0.4};  // 150 beats per minute
     constexpr int kBars = 12;
     Track track(grid.Bar(kBars), true, 0x5EED0002u);
@@ -732,8 +601,8 @@ std::vector<float> MusicComposer::BossThemeLoop() {
             AddSnare(track, grid.At(bar, 3.75), 0.6f, -0.1f);
         }
     }
-    track.Place(Bus::Main, 0.0, Crash(0.7f, track.Rng()), 0.3f);
-    track.Place(Bus::Main, grid.Bar(8), Crash(0.6f, track.Rng()), -0.3f);
+    track.Place(Bus::Main, 0.0, CrashSound(track, 0.7f), 0.3f);
+    track.Place(Bus::Main, grid.Bar(8), CrashSound(track, 0.6f), -0.3f);
 
     const std::array<std::vector<Note>, 8> melody = {{
         {{0, 1.5f, 76}, {1.5f, 0.5f, 79}, {2, 1, 83}, {3, 1, 81}},
@@ -748,18 +617,21 @@ std::vector<float> MusicComposer::BossThemeLoop() {
     for (int i = 0; i < 8; ++i) {
         AddMelody(track, grid, 4 + i, melody[i], 0.3f, -0.1f);
     }
-    return track.Interleave(0.6f);
+    track.Finish(0.6f);
+    return track;
 }
 
-std::vector<float> MusicComposer::BossIntro() {
+MusicPiece MusicComposer::BossIntro() {
     constexpr double kLength = 7.0;
     Track track(kLength, false, 0x5EED0003u);
-    Noise& noise = track.Rng();
 
     // A low drone whose filter opens over the whole intro.
-    {
-        std::vector<float> left(FramesOf(kLength));
-        std::vector<float> right(left.size());
+    const int drone = track.Once([] {
+        Sound sound;
+        std::vector<float>& left = sound.left;
+        std::vector<float>& right = sound.right;
+        left.resize(FramesOf(kLength));
+        right.resize(left.size());
         Phase a;
         Phase b;
         Phase c;
@@ -783,14 +655,16 @@ std::vector<float> MusicComposer::BossIntro() {
                  sub) *
                 amp;
         }
-        track.PlaceStereo(Bus::Main, 0.0, left, right, 0.5f, 0.5f);
-    }
+        return sound;
+    });
+    track.PlaceStereo(Bus::Main, 0.0, drone, 0.5f, 0.5f);
     // Impacts every bar, each harder.
     for (int i = 0; i < 4; ++i) {
-        track.Place(Bus::Main, 1.6 * i, Boom(0.55f + 0.15f * static_cast<float>(i), noise), 0.0f);
+        track.Place(Bus::Main, 1.6 * i, BoomSound(track, 0.55f + 0.15f * static_cast<float>(i)),
+                    0.0f);
     }
     // Noise riser from 3 s to the end.
-    {
+    const int riser = track.Once(FromNoise(track, [](Noise& noise) {
         std::vector<float> riser(FramesOf(4.0));
         Svf filter;
         for (std::size_t i = 0; i < riser.size(); ++i) {
@@ -801,14 +675,16 @@ std::vector<float> MusicComposer::BossIntro() {
             filter.Process(noise.Next());
             riser[i] = filter.band * u * u * 0.8f;
         }
-        track.Place(Bus::Main, 3.0, riser, 0.0f);
-    }
+        return riser;
+    }));
+    track.Place(Bus::Main, 3.0, riser, 0.0f);
     // Tension pulse of eighths from the third impact, an octave up for the last bar.
     for (int e = 0; e < 19; ++e) {
         const double start = 3.2 + 0.2 * e;
         const float midi = start < 5.6 ? 52.0f : 64.0f;
+        const float bright = 0.4f + 0.03f * static_cast<float>(e);
         track.Place(Bus::Main, start,
-                    Pluck(0.15f, midi, 0.35f, 0.4f + 0.03f * static_cast<float>(e)),
+                    track.Once(MonoOf([=] { return Pluck(0.15f, midi, 0.35f, bright); })),
                     e % 2 ? 0.3f : -0.3f);
     }
     // Snare roll tightening into the boss loop.
@@ -818,7 +694,7 @@ std::vector<float> MusicComposer::BossIntro() {
         AddSnare(track, t, 0.3f + 0.6f * u, 0.0f);
     }
     // A rising lead, like an alarm climbing.
-    {
+    const int lead = track.Once(MonoOf([] {
         std::vector<float> lead(FramesOf(3.0));
         Phase p;
         OnePole lp;
@@ -828,12 +704,14 @@ std::vector<float> MusicComposer::BossIntro() {
             const float f = Glide(t, Midi(64.0f), Midi(76.0f), 3.0f);
             lead[i] = lp.Low(Saw(p.Next(f, kMusicInv), f * kMusicInv)) * (t / 3.0f) * 0.3f;
         }
-        track.Place(Bus::Main, 4.0, lead, 0.15f);
-    }
-    return track.Interleave(0.0f);
+        return lead;
+    }));
+    track.Place(Bus::Main, 4.0, lead, 0.15f);
+    track.Finish(0.0f);
+    return track;
 }
 
-std::vector<float> MusicComposer::MenuTheme() {
+MusicPiece MusicComposer::MenuTheme() {
     const Grid grid{0.6};  // 100 beats per minute
     constexpr int kBars = 8;
     Track track(grid.Bar(kBars), true, 0x5EED0004u);
@@ -885,35 +763,30 @@ std::vector<float> MusicComposer::MenuTheme() {
                         0.05f);
         }
     }
-    return track.Interleave(0.35f);
+    track.Finish(0.35f);
+    return track;
 }
 
-std::vector<float> MusicComposer::RevivalFanfare() {
+MusicPiece MusicComposer::RevivalFanfare() {
     Track track(1.0, false, 0x5EED0005u);
     const std::array<int, 3> run = {69, 73, 76};
     for (int i = 0; i < 3; ++i) {
-        track.Place(Bus::Main, 0.08 * i, Brass(0.07f, static_cast<float>(run[i]), 0.8f),
+        track.Place(Bus::Main, 0.08 * i, BrassSound(track, 0.07f, static_cast<float>(run[i]), 0.8f),
                     -0.2f + 0.2f * static_cast<float>(i));
     }
     // The chord must have died away by 1 s, when the run music comes back.
     for (int midi : {57, 69, 73, 76, 81}) {
-        track.Place(Bus::Main, 0.24, Brass(0.55f, static_cast<float>(midi), 0.6f), 0.0f);
+        track.Place(Bus::Main, 0.24, BrassSound(track, 0.55f, static_cast<float>(midi), 0.6f), 0.0f);
     }
     AddKick(track, 0.24, 0.9f);
-    track.Place(Bus::Main, 0.24, Crash(0.5f, track.Rng()), 0.2f);
-    auto out = track.Interleave(0.0f);
+    track.Place(Bus::Main, 0.24, CrashSound(track, 0.5f), 0.2f);
+    track.Finish(0.0f);
     // Fade the last 60 ms so the cut at 1 s is soft.
-    const std::size_t frames = out.size() / 2;
-    const auto fade = static_cast<std::size_t>(0.06 * kRate);
-    for (std::size_t i = frames - fade; i < frames; ++i) {
-        const float g = static_cast<float>(frames - i) / static_cast<float>(fade);
-        out[2 * i] *= g;
-        out[2 * i + 1] *= g;
-    }
-    return out;
+    track.FadeOut(static_cast<int>(0.06 * kRate));
+    return track;
 }
 
-std::vector<float> MusicComposer::VictoryFanfare() {
+MusicPiece MusicComposer::VictoryFanfare() {
     Track track(2.8, false, 0x5EED0006u);
     const std::array<Note, 6> call = {{{0.0f, 0.12f, 67},
                                        {0.14f, 0.12f, 72},
@@ -922,36 +795,40 @@ std::vector<float> MusicComposer::VictoryFanfare() {
                                        {0.84f, 0.12f, 76},
                                        {1.0f, 1.3f, 79}}};
     for (const Note& n : call) {
-        track.Place(Bus::Main, n.beat, Brass(n.beats, static_cast<float>(n.midi), 0.8f), 0.0f);
+        track.Place(Bus::Main, n.beat, BrassSound(track, n.beats, static_cast<float>(n.midi), 0.8f), 0.0f);
     }
     for (int midi : {48, 60, 64, 67, 72}) {
-        track.Place(Bus::Main, 1.0, Brass(1.3f, static_cast<float>(midi), 0.55f),
+        track.Place(Bus::Main, 1.0, BrassSound(track, 1.3f, static_cast<float>(midi), 0.55f),
                     midi % 2 ? 0.3f : -0.3f);
     }
     AddKick(track, 1.0, 1.0f);
-    track.Place(Bus::Main, 1.0, Crash(0.7f, track.Rng()), 0.0f);
+    track.Place(Bus::Main, 1.0, CrashSound(track, 0.7f), 0.0f);
     for (int i = 0; i < 8; ++i) {
         const std::array<int, 4> sparkle = {84, 88, 91, 96};
         track.Place(Bus::Main, 1.05 + 0.09 * i,
                     BellNote(track, 0.1f, static_cast<float>(sparkle[i % 4]), 0.25f),
                     i % 2 ? 0.5f : -0.5f);
     }
-    return track.Interleave(0.0f);
+    track.Finish(0.0f);
+    return track;
 }
 
-std::vector<float> MusicComposer::GameOver() {
+MusicPiece MusicComposer::GameOver() {
     Track track(2.4, false, 0x5EED0007u);
     const std::array<Note, 4> fall = {
         {{0.0f, 0.38f, 67}, {0.45f, 0.38f, 66}, {0.9f, 0.38f, 65}, {1.35f, 0.75f, 64}}};
     for (const Note& n : fall) {
-        track.Place(Bus::Main, n.beat, Brass(n.beats, static_cast<float>(n.midi), 0.7f), 0.0f);
+        track.Place(Bus::Main, n.beat, BrassSound(track, n.beats, static_cast<float>(n.midi), 0.7f), 0.0f);
     }
-    std::vector<float> left;
-    std::vector<float> right;
-    PadChord(1.6f, {40.0f, 47.0f, 52.0f, 55.0f}, 0.5f, left, right);
-    track.PlaceStereo(Bus::Main, 0.0, left, right);
-    track.Place(Bus::Main, 1.35, Boom(0.5f, track.Rng()), 0.0f);
-    return track.Interleave(0.0f);
+    const int pad = track.Once([] {
+        Sound sound;
+        PadChord(1.6f, {40.0f, 47.0f, 52.0f, 55.0f}, 0.5f, sound.left, sound.right);
+        return sound;
+    });
+    track.PlaceStereo(Bus::Main, 0.0, pad);
+    track.Place(Bus::Main, 1.35, BoomSound(track, 0.5f), 0.0f);
+    track.Finish(0.0f);
+    return track;
 }
 
 }  // namespace engine

@@ -809,7 +809,7 @@ Samples ShieldFanfare(Noise& noise) {
 // ---- The recipe table ----
 
 using MonoRecipe = Samples (*)(Noise&);
-using StereoRecipe = Samples (*)();
+using StereoRecipe = MusicPiece (*)();
 
 // Each recipe states its length in frames, so a clip can be listed (and game logic can
 // time itself by it) before its samples are made; a test holds the two together.
@@ -976,7 +976,7 @@ std::vector<float> Synth::Samples(std::string_view name) {
     const bool stereo = recipe->stereo != nullptr;
     std::vector<float> samples;
     if (stereo) {
-        samples = recipe->stereo();
+        samples = recipe->stereo().RenderAll();
     } else {
         Noise noise(SeedOf(name));
         samples = recipe->mono(noise);
