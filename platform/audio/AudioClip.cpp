@@ -50,7 +50,32 @@ AudioClip::AudioClip(std::string name, int channels, int frames, Maker make)
     }
 }
 
-AudioClip::~AudioClip() = default;
+AudioClip::AudioClip(std::string name, int channels, int frames, SourceMaker makeSource)
+    : m_Name(std::move(name)),
+      m_Role(ClipLevels::RoleOf(m_Name)),
+      m_Channels(channels == 2 ? 2 : 1),
+      m_Frames(std::max(frames, 0)),
+      m_MakeSource(makeSource) {
+    if (!m_MakeSource || m_Frames == 0) {
+        // Nothing to stream: silence of its length, like a maker-less clip.
+        m_MakeSource = nullptr;
+        m_Pcm.assign(static_cast<std::size_t>(m_Frames) * static_cast<std::size_t>(m_Channels), 0);
+        m_State.store(kReady, std::memory_order_release);
+        return;
+    }
+    m_BlockCount = (m_Frames + kBlockFrames - 1) / kBlockFrames;
+    m_Blocks =
+        std::make_unique<std::atomic<std::int16_t*>[]>(static_cast<std::size_t>(m_BlockCount));
+    for (int b = 0; b < m_BlockCount; ++b) {
+        m_Blocks[b].store(nullptr, std::memory_order_relaxed);
+    }
+}
+
+AudioClip::~AudioClip() {
+    for (int b = 0; b < m_BlockCount; ++b) {
+        delete[] m_Blocks[b].load(std::memory_order_relaxed);
+    }
+}
 
 std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int channels,
                                                    std::vector<float> samples) {
@@ -62,6 +87,54 @@ std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int chann
     return std::make_shared<const AudioClip>(std::move(name), channels, frames, make);
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Streamed(std::string name, int channels, int frames,
+                                                     SourceMaker makeSource) {
+    return std::make_shared<const AudioClip>(std::move(name), channels, frames, makeSource);
+}
+
+int AudioClip::BlockFrames(int index) const {
+    return std::min(kBlockFrames, m_Frames - index * kBlockFrames);
+}
+
+void AudioClip::RenderPcm(int index, std::vector<std::int16_t>& pcm) const {
+    const std::size_t count =
+        static_cast<std::size_t>(BlockFrames(index)) * static_cast<std::size_t>(m_Channels);
+    std::vector<float> made(count);
+    m_Source->Render(index * kBlockFrames, BlockFrames(index), made.data());
+    pcm.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        pcm[i] = ToPcm(made[i]);
+    }
+}
+
+void AudioClip::MakeBlockLocked(int index) const {
+    if (m_Blocks[index].load(std::memory_order_relaxed)) {
+        return;
+    }
+    std::vector<std::int16_t> pcm;
+    RenderPcm(index, pcm);
+    auto block = std::make_unique<std::int16_t[]>(pcm.size());
+    std::copy(pcm.begin(), pcm.end(), block.get());
+    m_Blocks[index].store(block.release(), std::memory_order_release);
+}
+
+void AudioClip::MakeBlock(int index) const {
+    if (!IsStreamed() || index < 0 || index >= m_BlockCount || Block(index)) {
+        return;
+    }
+    Prepare();
+    const std::lock_guard<std::mutex> lock(m_SourceLock);
+    MakeBlockLocked(index);
+}
+
+std::unique_ptr<std::int16_t[]> AudioClip::TakeBlock(int index) const {
+    if (!IsStreamed() || index < kHeadBlocks || index >= m_BlockCount) {
+        return nullptr;
+    }
+    return std::unique_ptr<std::int16_t[]>(
+        m_Blocks[index].exchange(nullptr, std::memory_order_acq_rel));
+}
+
 void AudioClip::Prepare() const {
     int state = m_State.load(std::memory_order_acquire);
     if (state == kReady) {
@@ -69,6 +142,20 @@ void AudioClip::Prepare() const {
     }
     if (state == kPending &&
         m_State.compare_exchange_strong(state, kMaking, std::memory_order_acquire)) {
+        if (IsStreamed()) {
+            try {
+                const std::lock_guard<std::mutex> lock(m_SourceLock);
+                m_Source = m_MakeSource(m_Name);
+                for (int b = 0; b < std::min(kHeadBlocks, m_BlockCount); ++b) {
+                    MakeBlockLocked(b);
+                }
+            } catch (...) {
+                m_State.store(kPending, std::memory_order_release);
+                throw;
+            }
+            m_State.store(kReady, std::memory_order_release);
+            return;
+        }
         std::vector<float> made;
         try {
             made = m_Make(m_Name);
@@ -97,6 +184,19 @@ void AudioClip::Prepare() const {
 
 std::vector<float> AudioClip::Samples() const {
     Prepare();
+    if (IsStreamed()) {
+        std::vector<float> out;
+        out.reserve(static_cast<std::size_t>(m_Frames) * static_cast<std::size_t>(m_Channels));
+        const std::lock_guard<std::mutex> lock(m_SourceLock);
+        std::vector<std::int16_t> pcm;
+        for (int b = 0; b < m_BlockCount; ++b) {
+            RenderPcm(b, pcm);
+            for (const std::int16_t s : pcm) {
+                out.push_back(static_cast<float>(s) * kPcmScale);
+            }
+        }
+        return out;
+    }
     if (!m_Floats.empty()) {
         return m_Floats;
     }
@@ -109,6 +209,17 @@ std::vector<float> AudioClip::Samples() const {
 
 float AudioClip::Sample(int frame, int channel) const {
     Prepare();
+    if (IsStreamed()) {
+        const int block = frame >> kBlockShift;
+        const std::lock_guard<std::mutex> lock(m_SourceLock);
+        if (m_PeekBlock != block) {
+            RenderPcm(block, m_Peek);
+            m_PeekBlock = block;
+        }
+        const std::size_t at = static_cast<std::size_t>(frame - block * kBlockFrames) * m_Channels +
+                               (m_Channels == 2 ? static_cast<std::size_t>(channel) : 0);
+        return static_cast<float>(m_Peek[at]) * kPcmScale;
+    }
     const std::size_t at = static_cast<std::size_t>(frame) * static_cast<std::size_t>(m_Channels) +
                            (m_Channels == 2 ? static_cast<std::size_t>(channel) : 0);
     return m_Floats.empty() ? static_cast<float>(m_Pcm[at]) * kPcmScale : m_Floats[at];
@@ -117,6 +228,16 @@ float AudioClip::Sample(int frame, int channel) const {
 std::size_t AudioClip::SampleBytes() const {
     if (!Ready()) {
         return 0;
+    }
+    if (IsStreamed()) {
+        std::size_t bytes = 0;
+        for (int b = 0; b < m_BlockCount; ++b) {
+            if (Block(b)) {
+                bytes +=
+                    static_cast<std::size_t>(BlockFrames(b)) * m_Channels * sizeof(std::int16_t);
+            }
+        }
+        return bytes;
     }
     return m_Floats.size() * sizeof(float) + m_Pcm.size() * sizeof(std::int16_t);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -50,19 +51,25 @@ int Mixer::VoiceCount() const {
 
 void Mixer::SetDeviceActive(bool active) {
     if (active && !m_DeviceActive.load()) {
-        std::vector<std::shared_ptr<const AudioClip>> clips;
+        std::vector<std::pair<std::shared_ptr<const AudioClip>, double>> clips;
         {
             SpinLock::Guard guard(m_Lock);
             clips.reserve(m_Voices.size());
             for (const Voice* voice : m_Voices) {
-                if (voice->m_Clip && !voice->m_Clip->Ready()) {
-                    clips.push_back(voice->m_Clip);
+                if (voice->m_Clip && (!voice->m_Clip->Ready() || voice->m_Clip->IsStreamed())) {
+                    clips.emplace_back(voice->m_Clip, voice->m_Cursor);
                 }
             }
         }
-        // Made outside the lock: no device pulls yet, and making takes milliseconds.
-        for (const auto& clip : clips) {
+        // Made outside the lock: no device pulls yet, and making takes milliseconds. A
+        // streamed clip also gets the blocks where its voice has got to.
+        for (const auto& [clip, cursor] : clips) {
             clip->Prepare();
+            if (clip->IsStreamed()) {
+                const int block = static_cast<int>(cursor) >> AudioClip::kBlockShift;
+                clip->MakeBlock(block);
+                clip->MakeBlock(block + 1);
+            }
         }
     }
     m_DeviceActive.store(active);

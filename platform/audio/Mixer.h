@@ -79,6 +79,7 @@ public:
 
 private:
     friend class Voice;
+    friend class ClipStreamer;
 
     mutable SpinLock m_Lock;
     std::vector<Voice*> m_Voices;

@@ -776,7 +776,8 @@ MusicPiece MusicComposer::RevivalFanfare() {
     }
     // The chord must have died away by 1 s, when the run music comes back.
     for (int midi : {57, 69, 73, 76, 81}) {
-        track.Place(Bus::Main, 0.24, BrassSound(track, 0.55f, static_cast<float>(midi), 0.6f), 0.0f);
+        track.Place(Bus::Main, 0.24, BrassSound(track, 0.55f, static_cast<float>(midi), 0.6f),
+                    0.0f);
     }
     AddKick(track, 0.24, 0.9f);
     track.Place(Bus::Main, 0.24, CrashSound(track, 0.5f), 0.2f);
@@ -795,7 +796,8 @@ MusicPiece MusicComposer::VictoryFanfare() {
                                        {0.84f, 0.12f, 76},
                                        {1.0f, 1.3f, 79}}};
     for (const Note& n : call) {
-        track.Place(Bus::Main, n.beat, BrassSound(track, n.beats, static_cast<float>(n.midi), 0.8f), 0.0f);
+        track.Place(Bus::Main, n.beat, BrassSound(track, n.beats, static_cast<float>(n.midi), 0.8f),
+                    0.0f);
     }
     for (int midi : {48, 60, 64, 67, 72}) {
         track.Place(Bus::Main, 1.0, BrassSound(track, 1.3f, static_cast<float>(midi), 0.55f),
@@ -818,7 +820,8 @@ MusicPiece MusicComposer::GameOver() {
     const std::array<Note, 4> fall = {
         {{0.0f, 0.38f, 67}, {0.45f, 0.38f, 66}, {0.9f, 0.38f, 65}, {1.35f, 0.75f, 64}}};
     for (const Note& n : fall) {
-        track.Place(Bus::Main, n.beat, BrassSound(track, n.beats, static_cast<float>(n.midi), 0.7f), 0.0f);
+        track.Place(Bus::Main, n.beat, BrassSound(track, n.beats, static_cast<float>(n.midi), 0.7f),
+                    0.0f);
     }
     const int pad = track.Once([] {
         Sound sound;

@@ -957,6 +957,47 @@ void Finish(Samples& samples, int channels, bool loop, float peak) {
     }
 }
 
+// A piece of music written out a block at a time, levelled and faded exactly as Finish
+// treats the whole: the loudest sample is found first, one block at a time.
+class LevelledMusic final : public ClipSource {
+public:
+    LevelledMusic(MusicPiece piece, bool loop, float peak)
+        : m_Piece(std::move(piece)), m_Loop(loop) {
+        std::vector<float> block(2 * static_cast<std::size_t>(AudioClip::kBlockFrames));
+        float loudest = 0.0f;
+        for (int first = 0; first < m_Piece.Frames(); first += AudioClip::kBlockFrames) {
+            const int count = std::min(AudioClip::kBlockFrames, m_Piece.Frames() - first);
+            m_Piece.Render(first, count, block.data());
+            for (int i = 0; i < 2 * count; ++i) {
+                loudest = std::max(loudest, Cleaned(block[static_cast<std::size_t>(i)]));
+            }
+        }
+        m_Gain = loudest > 0.0f ? peak / loudest : 0.0f;
+    }
+
+    void Render(int first, int count, float* out) override {
+        m_Piece.Render(first, count, out);
+        const std::size_t frames = static_cast<std::size_t>(m_Piece.Frames());
+        const std::size_t fade = m_Loop ? 0 : std::min<std::size_t>(frames, FramesOf(0.005));
+        for (int i = 0; i < count; ++i) {
+            const auto frame = static_cast<std::size_t>(first + i);
+            for (int c = 0; c < 2; ++c) {
+                float& x = out[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(c)];
+                Cleaned(x);
+                x *= m_Gain;
+                if (frame < frames && frame + fade >= frames) {
+                    x *= static_cast<float>(frames - 1 - frame) / static_cast<float>(fade);
+                }
+            }
+        }
+    }
+
+private:
+    MusicPiece m_Piece;
+    bool m_Loop;
+    float m_Gain = 0.0f;
+};
+
 const Recipe* Find(std::string_view name) {
     for (const Recipe& recipe : kRecipes) {
         if (recipe.name == name) {
@@ -987,10 +1028,23 @@ std::vector<float> Synth::Samples(std::string_view name) {
     return samples;
 }
 
+std::unique_ptr<ClipSource> Synth::Source(std::string_view name) {
+    const Recipe* recipe = Find(name);
+    if (!recipe || !recipe->stereo) {
+        return nullptr;
+    }
+    return std::make_unique<LevelledMusic>(recipe->stereo(), IsLoop(name),
+                                           ClipLevels::PeakOf(name));
+}
+
 std::shared_ptr<const AudioClip> Synth::Deferred(std::string_view name) {
     const Recipe* recipe = Find(name);
     if (!recipe) {
         return nullptr;
+    }
+    if (recipe->stereo) {
+        // Music: minutes of it would otherwise be held whole.
+        return AudioClip::Streamed(std::string(name), 2, recipe->frames, &Synth::Source);
     }
     return AudioClip::Deferred(std::string(name), recipe->stereo ? 2 : 1, recipe->frames,
                                &Synth::Samples);

@@ -26,8 +26,11 @@ public:
     /// One clip by name, its samples made now; null for a name the synth does not know.
     static std::shared_ptr<const AudioClip> Make(std::string_view name);
     /// One clip by name with its length, its samples made on first need; null for a name
-    /// the synth does not know.
+    /// the synth does not know. Music is streamed (AudioClip::Streamed).
     static std::shared_ptr<const AudioClip> Deferred(std::string_view name);
+    /// The source of a piece of music, its samples as Samples gives them, block by block;
+    /// null for any other name.
+    static std::unique_ptr<ClipSource> Source(std::string_view name);
     /// The levelled float samples of a clip (empty for an unknown name): what a clip
     /// stores, before it rounds them to 16 bits.
     static std::vector<float> Samples(std::string_view name);

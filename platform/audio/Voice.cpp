@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace engine {
@@ -159,6 +160,15 @@ double Voice::Time() const {
 }
 
 void Voice::SetTime(double seconds) {
+    // A streamed clip is made where it will play from, as Play makes its start.
+    if (m_Clip && m_Clip->IsStreamed() && m_Mixer && m_Mixer->DeviceActive() &&
+        !std::isnan(seconds)) {
+        const double frame = std::clamp(seconds * AudioClip::kSampleRate, 0.0,
+                                        static_cast<double>(m_Clip->Frames()));
+        const int block = static_cast<int>(frame) >> AudioClip::kBlockShift;
+        m_Clip->MakeBlock(block);
+        m_Clip->MakeBlock(block + 1);
+    }
     VoiceGuard guard(Lock());
     if (!m_Clip || std::isnan(seconds)) {
         return;
@@ -190,15 +200,30 @@ void Voice::RenderLocked(float* stereoOut, int frames) {
         AdvanceLocked(frames);
         return;
     }
-    if (const float* floats = m_Clip->FloatData()) {
-        RenderFrom(floats, gain, stereoOut, frames);
+    const std::ptrdiff_t channels = m_Clip->Channels();
+    if (m_Clip->IsStreamed()) {
+        // A block the streamer has not made (yet) plays as silence rather than stalling.
+        static const std::int16_t kSilence[2] = {0, 0};
+        const AudioClip& clip = *m_Clip;
+        RenderFrom(
+            [&clip, channels](int index) {
+                const std::int16_t* block = clip.Block(index >> AudioClip::kBlockShift);
+                return block ? block + channels * (index & (AudioClip::kBlockFrames - 1))
+                             : kSilence;
+            },
+            gain * AudioClip::kPcmScale, stereoOut, frames);
+    } else if (const float* floats = m_Clip->FloatData()) {
+        RenderFrom([floats, channels](int index) { return floats + channels * index; }, gain,
+                   stereoOut, frames);
     } else {
-        RenderFrom(m_Clip->PcmData(), gain * AudioClip::kPcmScale, stereoOut, frames);
+        const std::int16_t* pcm = m_Clip->PcmData();
+        RenderFrom([pcm, channels](int index) { return pcm + channels * index; },
+                   gain * AudioClip::kPcmScale, stereoOut, frames);
     }
 }
 
-template <class Sample>
-void Voice::RenderFrom(const Sample* samples, float scale, float* stereoOut, int frames) {
+template <class FrameAt>
+void Voice::RenderFrom(FrameAt frameAt, float scale, float* stereoOut, int frames) {
     const AudioClip& clip = *m_Clip;
     const int length = clip.Frames();
     const bool stereo = clip.Channels() == 2;
@@ -219,10 +244,10 @@ void Voice::RenderFrom(const Sample* samples, float scale, float* stereoOut, int
         }
         float left;
         float right;
+        const auto* frame = frameAt(index);
+        const auto* nextFrame = frameAt(next);
         if (stereo) {
             // Interleaved: left then right.
-            const Sample* frame = samples + 2 * static_cast<std::ptrdiff_t>(index);
-            const Sample* nextFrame = samples + 2 * static_cast<std::ptrdiff_t>(next);
             const auto l0 = static_cast<float>(frame[0]);
             const auto r0 = static_cast<float>(frame[1]);
             const float l1 = hasNext ? static_cast<float>(nextFrame[0]) : 0.0f;
@@ -230,8 +255,8 @@ void Voice::RenderFrom(const Sample* samples, float scale, float* stereoOut, int
             left = l0 + (l1 - l0) * frac;
             right = r0 + (r1 - r0) * frac;
         } else {
-            const auto s0 = static_cast<float>(samples[index]);
-            const float s1 = hasNext ? static_cast<float>(samples[next]) : 0.0f;
+            const auto s0 = static_cast<float>(frame[0]);
+            const float s1 = hasNext ? static_cast<float>(nextFrame[0]) : 0.0f;
             left = right = s0 + (s1 - s0) * frac;
         }
         float* out = stereoOut + 2 * static_cast<std::ptrdiff_t>(i);

@@ -73,11 +73,13 @@ public:
 
 private:
     friend class Mixer;
+    friend class ClipStreamer;
 
     // Called by the mixer with its lock held.
     void RenderLocked(float* stereoOut, int frames);
-    template <class Sample>
-    void RenderFrom(const Sample* samples, float scale, float* stereoOut, int frames);
+    /// frameAt(i) points at frame i's samples (floats or 16-bit).
+    template <class FrameAt>
+    void RenderFrom(FrameAt frameAt, float scale, float* stereoOut, int frames);
     void AdvanceLocked(double outputFrames);
     /// At or past the end: wraps a looping voice (true) or stops the voice (false).
     bool WrapOrStop(double& cursor, int length);

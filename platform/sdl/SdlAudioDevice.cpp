@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
-#include "platform/audio/ClipBaker.h"
+#include "platform/audio/ClipStreamer.h"
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -18,6 +19,9 @@ namespace {
 
 // About 11.6 ms at 44100 Hz: short enough for hits to land with the picture.
 constexpr Uint16 kBufferFrames = 512;
+// How often the worker looks at the music's play positions: far less than what is made
+// ahead of them.
+constexpr auto kStreamPeriod = std::chrono::milliseconds(20);
 
 // The sound library's own error lines, swallowed: a machine without a sound card gets
 // one line from the game instead of a screenful from ALSA.
@@ -94,34 +98,75 @@ bool SdlAudioDevice::Open() {
     }
     m_BufferFrames = granted.samples;
     m_Mixer.SetDeviceActive(true);
+    {
+        const std::lock_guard<std::mutex> lock(m_WorkLock);
+        m_Stop = false;
+        m_BakeAsked = false;
+    }
+    m_BakingDone.store(false);
+    m_Worker = std::thread([this] { Work(); });
     SDL_PauseAudioDevice(m_Device, 0);
     return true;
 }
 
+void SdlAudioDevice::Work() {
+    LowerThisThread();
+    ClipStreamer streamer(m_Mixer);
+    std::optional<ClipBaker> baker;
+    std::unique_lock<std::mutex> lock(m_WorkLock);
+    while (!m_Stop) {
+        if (m_NewBaker) {
+            baker = std::move(m_NewBaker);
+            m_NewBaker.reset();
+        }
+        lock.unlock();
+        // The music first: a clip baked meanwhile may take tens of milliseconds.
+        streamer.Service();
+        bool more = false;
+        if (baker) {
+            more = baker->BakeNext();
+            if (!more) {
+                baker.reset();
+                m_BakingDone.store(true);
+#ifdef __GLIBC__
+                // Making the music needs float buffers several times the size of what
+                // is kept; the allocator would hold on to their pages for good.
+                malloc_trim(0);
+#endif
+            }
+        }
+        lock.lock();
+        if (!more && !m_Stop) {
+            m_Wake.wait_for(lock, kStreamPeriod);
+        }
+    }
+}
+
 bool SdlAudioDevice::BakeInBackground(const AudioClipLibrary& library) {
-    if (m_Device == 0 || m_Baker.joinable()) {
+    if (m_Device == 0) {
         return false;
     }
-    m_StopBaking.store(false);
-    m_BakingDone.store(false);
-    m_Baker = std::thread([this, baker = ClipBaker(library)]() mutable {
-        LowerThisThread();
-        while (!m_StopBaking.load() && baker.BakeNext()) {
+    {
+        const std::lock_guard<std::mutex> lock(m_WorkLock);
+        if (m_BakeAsked) {
+            return false;
         }
-        m_BakingDone.store(baker.Done());
-#ifdef __GLIBC__
-        // Making the music needs float buffers several times the size of what is kept;
-        // the allocator would hold on to their pages for good.
-        malloc_trim(0);
-#endif
-    });
+        m_BakeAsked = true;
+        m_NewBaker.emplace(library);
+    }
+    m_Wake.notify_one();
     return true;
 }
 
 void SdlAudioDevice::Close() {
-    if (m_Baker.joinable()) {
-        m_StopBaking.store(true);
-        m_Baker.join();
+    if (m_Worker.joinable()) {
+        {
+            const std::lock_guard<std::mutex> lock(m_WorkLock);
+            m_Stop = true;
+            m_NewBaker.reset();
+        }
+        m_Wake.notify_one();
+        m_Worker.join();
     }
     if (m_Device != 0) {
         // Returns only once the callback has finished its last buffer.

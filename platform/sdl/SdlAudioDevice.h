@@ -5,7 +5,12 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/audio/ClipBaker.h"
+
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace engine {
@@ -14,8 +19,10 @@ namespace engine {
 /// whose callback pulls every buffer from a Mixer. Without a usable device it logs one
 /// line and the game runs silent; the mixer then keeps time through Mixer::Update.
 ///
-/// While open it can make the clips' samples on a thread of its own (BakeInBackground),
-/// at a low priority so the game's frames go first; the core itself stays on one thread.
+/// While open it runs a worker thread of its own, at a low priority so the game's frames
+/// go first: it keeps the music made a little ahead of where it plays and lets go of
+/// what has played (ClipStreamer), and can make every clip's samples in the background
+/// (BakeInBackground). The core itself stays on one thread.
 class SdlAudioDevice {
 public:
     explicit SdlAudioDevice(Mixer& mixer);
@@ -28,13 +35,13 @@ public:
     /// when there is none; calling it again while open does nothing and returns true.
     bool Open();
     /// Stops pulling and closes the device; the mixer goes back to keeping its own time.
-    /// A baking thread finishes the clip in hand and stops.
+    /// The worker finishes the clip or block in hand and stops.
     void Close();
-    /// Starts a thread that makes the samples of every clip of the library not made yet,
-    /// shortest first. Only while open (a silent game needs no samples); once per opening.
-    /// False when closed or already baking.
+    /// Has the worker make the samples of every clip of the library not made yet, shortest
+    /// first. Only while open (a silent game needs no samples); once per opening. False
+    /// when closed or already baking.
     bool BakeInBackground(const AudioClipLibrary& library);
-    /// True once a baking thread has made every clip of its list.
+    /// True once the worker has made every clip of its baking list.
     bool BakingDone() const { return m_BakingDone.load(); }
     bool IsOpen() const { return m_Device != 0; }
     /// Verbose: the reason a device is missing, and the sound library's own messages.
@@ -44,14 +51,20 @@ public:
 
 private:
     static void SDLCALL Callback(void* userdata, Uint8* stream, int length);
+    void Work();
 
     Mixer& m_Mixer;
     SDL_AudioDeviceID m_Device = 0;
     bool m_OwnsSubsystem = false;
     int m_BufferFrames = 0;
     bool m_Verbose = false;
-    std::thread m_Baker;
-    std::atomic<bool> m_StopBaking{false};
+    std::thread m_Worker;
+    std::mutex m_WorkLock;
+    std::condition_variable m_Wake;
+    // Guarded by m_WorkLock.
+    bool m_Stop = false;
+    bool m_BakeAsked = false;
+    std::optional<ClipBaker> m_NewBaker;
     std::atomic<bool> m_BakingDone{false};
 };
 

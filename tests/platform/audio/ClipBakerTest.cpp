@@ -56,7 +56,15 @@ TEST(LazyClipTest, EveryClipHasItsLengthBeforeItsSamplesAndTheSynthsSamplesAfter
 
         const std::vector<float> lazy = clip->Samples();
         EXPECT_TRUE(clip->Ready());
-        EXPECT_EQ(clip->SampleBytes(), eager.size() * 2) << "16-bit store";
+        if (clip->IsStreamed()) {
+            // Music is held a few blocks at a time: listing and a look at it make only
+            // its first blocks, the ones a voice starting it reads.
+            const std::size_t head = std::size_t{2} * clip->Channels() * AudioClip::kBlockFrames *
+                                     AudioClip::kHeadBlocks;
+            EXPECT_EQ(clip->SampleBytes(), std::min(head, eager.size() * 2)) << "16-bit store";
+        } else {
+            EXPECT_EQ(clip->SampleBytes(), eager.size() * 2) << "16-bit store";
+        }
         ASSERT_EQ(lazy.size(), eager.size());
         float worst = 0.0f;
         for (std::size_t i = 0; i < eager.size(); ++i) {

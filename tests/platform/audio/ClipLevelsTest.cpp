@@ -2,6 +2,7 @@
 // ducking under loud cues.
 #include "platform/audio/ClipLevels.h"
 #include "platform/audio/ClipNames.h"
+#include "platform/audio/ClipStreamer.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/Voice.h"
@@ -62,13 +63,17 @@ protected:
         v.Play();
         return v;
     }
-    // Mixes seconds of sound in device-sized buffers; returns the loudest sample.
+    // Mixes seconds of sound in device-sized buffers, the music streamed as the device's
+    // worker streams it; returns the loudest sample.
     float Run(double seconds, std::vector<float>* keep = nullptr) {
         constexpr int kFrames = 512;
         std::vector<float> buffer(2 * kFrames);
         float peak = 0.0f;
         const int buffers = static_cast<int>(seconds * Mixer::kSampleRate / kFrames);
         for (int b = 0; b < buffers; ++b) {
+            if (b % 2 == 0) {
+                streamer.Service();
+            }
             mixer.Mix(buffer.data(), kFrames);
             for (float x : buffer) {
                 peak = std::max(peak, std::fabs(x));
@@ -89,6 +94,7 @@ protected:
     }
 
     Mixer mixer;
+    ClipStreamer streamer{mixer};
     std::vector<std::unique_ptr<Voice>> voices;
 };
 
