@@ -7,6 +7,7 @@
 #include "app/lib/Snapshot.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipBaker.h"
+#include "platform/audio/ClipStreamer.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/camera/Screen.h"
@@ -81,8 +82,10 @@ struct WebGame {
     engine::WebRenderer renderer;
     std::string dump;
     std::vector<float> mix;
-    // The page has no threads: clips are made one per frame, behind the first screens.
+    // The page has no threads: clips are made one per frame, behind the first screens,
+    // and the music a block per frame at most, ahead of where it plays.
     engine::ClipBaker baker;
+    engine::ClipStreamer streamer{engine::Mixer::Main()};
 };
 
 std::unique_ptr<WebGame> g_Game;
@@ -199,7 +202,9 @@ EMSCRIPTEN_KEEPALIVE void df_frame(double dt) {
                                        : 0;
         g.renderer.Render(g.engine->ActiveScene(), settings);
     }
-    g.baker.BakeNext();
+    if (g.streamer.Service(1) == 0) {
+        g.baker.BakeNext();
+    }
     const bool awake = InRun();
     if (awake != g.awake) {
         g.awake = awake;

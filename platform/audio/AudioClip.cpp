@@ -96,12 +96,11 @@ int AudioClip::BlockFrames(int index) const {
     return std::min(kBlockFrames, m_Frames - index * kBlockFrames);
 }
 
-void AudioClip::RenderPcm(int index, std::vector<std::int16_t>& pcm) const {
+void AudioClip::RenderPcm(int index, std::int16_t* pcm) const {
     const std::size_t count =
         static_cast<std::size_t>(BlockFrames(index)) * static_cast<std::size_t>(m_Channels);
     std::vector<float> made(count);
     m_Source->Render(index * kBlockFrames, BlockFrames(index), made.data());
-    pcm.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         pcm[i] = ToPcm(made[i]);
     }
@@ -111,10 +110,9 @@ void AudioClip::MakeBlockLocked(int index) const {
     if (m_Blocks[index].load(std::memory_order_relaxed)) {
         return;
     }
-    std::vector<std::int16_t> pcm;
-    RenderPcm(index, pcm);
-    auto block = std::make_unique<std::int16_t[]>(pcm.size());
-    std::copy(pcm.begin(), pcm.end(), block.get());
+    auto block = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(BlockFrames(index)) *
+                                                  static_cast<std::size_t>(m_Channels));
+    RenderPcm(index, block.get());
     m_Blocks[index].store(block.release(), std::memory_order_release);
 }
 
@@ -188,11 +186,12 @@ std::vector<float> AudioClip::Samples() const {
         std::vector<float> out;
         out.reserve(static_cast<std::size_t>(m_Frames) * static_cast<std::size_t>(m_Channels));
         const std::lock_guard<std::mutex> lock(m_SourceLock);
-        std::vector<std::int16_t> pcm;
+        std::vector<std::int16_t> pcm(static_cast<std::size_t>(kBlockFrames) * m_Channels);
         for (int b = 0; b < m_BlockCount; ++b) {
-            RenderPcm(b, pcm);
-            for (const std::int16_t s : pcm) {
-                out.push_back(static_cast<float>(s) * kPcmScale);
+            RenderPcm(b, pcm.data());
+            const std::size_t count = static_cast<std::size_t>(BlockFrames(b)) * m_Channels;
+            for (std::size_t i = 0; i < count; ++i) {
+                out.push_back(static_cast<float>(pcm[i]) * kPcmScale);
             }
         }
         return out;
@@ -213,7 +212,8 @@ float AudioClip::Sample(int frame, int channel) const {
         const int block = frame >> kBlockShift;
         const std::lock_guard<std::mutex> lock(m_SourceLock);
         if (m_PeekBlock != block) {
-            RenderPcm(block, m_Peek);
+            m_Peek.resize(static_cast<std::size_t>(BlockFrames(block)) * m_Channels);
+            RenderPcm(block, m_Peek.data());
             m_PeekBlock = block;
         }
         const std::size_t at = static_cast<std::size_t>(frame - block * kBlockFrames) * m_Channels +

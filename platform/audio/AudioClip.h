@@ -45,8 +45,9 @@ public:
     /// Frames per block of a streamed clip: about 0.74 s.
     static constexpr int kBlockShift = 15;
     static constexpr int kBlockFrames = 1 << kBlockShift;
-    /// Blocks at the start of a streamed clip that stay once made.
-    static constexpr int kHeadBlocks = 2;
+    /// Blocks at the start of a streamed clip that stay once made: a voice that starts
+    /// it gives the streamer that long (0.74 s) to make the next one.
+    static constexpr int kHeadBlocks = 1;
 
     /// Takes interleaved samples; channels must be 1 or 2 (anything else is made mono)
     /// and a trailing partial frame is dropped.
@@ -117,7 +118,7 @@ private:
     int BlockFrames(int index) const;
     void MakeBlockLocked(int index) const;
     /// The samples of a block, as the store holds them.
-    void RenderPcm(int index, std::vector<std::int16_t>& pcm) const;
+    void RenderPcm(int index, std::int16_t* pcm) const;
 
     static constexpr int kPending = 0;
     static constexpr int kMaking = 1;

@@ -19,7 +19,7 @@ namespace engine {
 class ClipStreamer {
 public:
     /// Sound made ahead of every voice that plays a streamed clip, at its pitch.
-    static constexpr double kAheadSeconds = 2.0;
+    static constexpr double kAheadSeconds = 1.5;
 
     explicit ClipStreamer(Mixer& mixer) : m_Mixer(mixer) {}
 

@@ -55,7 +55,6 @@ int MusicPiece::Register(Maker make) {
     m_Makers.push_back(std::move(make));
     m_Made.emplace_back();
     m_IsMade.push_back(false);
-    m_UsedIn.push_back(0);
     return static_cast<int>(m_Makers.size()) - 1;
 }
 
@@ -112,7 +111,6 @@ const MusicPiece::Sound& MusicPiece::SoundFor(int sound) {
         m_Made[at] = m_Makers[at]();
         m_IsMade[at] = true;
     }
-    m_UsedIn[at] = m_Stretch;
     return m_Made[at];
 }
 
@@ -181,7 +179,6 @@ void MusicPiece::AddPart(const Placement& p, long lo, long hi, float* out, bool 
 }
 
 void MusicPiece::Render(int first, int count, float* out) {
-    ++m_Stretch;
     std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(std::max(count, 0)), 0.0f);
     const long total = Frames();
     const long begin = std::max(first, 0);
@@ -221,9 +218,9 @@ void MusicPiece::Render(int first, int count, float* out) {
             o[1] = right;
         }
     }
-    // Sounds this stretch did not need are let go; the next stretch makes them again.
+    // The sounds are let go with the stretch: a piece at rest holds only its score.
     for (std::size_t s = 0; s < m_Made.size(); ++s) {
-        if (m_IsMade[s] && m_UsedIn[s] != m_Stretch) {
+        if (m_IsMade[s]) {
             m_Made[s] = Sound{};
             m_IsMade[s] = false;
         }

@@ -12,7 +12,7 @@ namespace engine {
 
 /// A piece of music as a score: the sounds it uses and where each one starts. It is
 /// written out a stretch at a time (Render), so a long piece never has to exist whole:
-/// each stretch makes only the sounds that ring in it, and lets go of them again.
+/// each stretch makes only the sounds that ring in it, and lets go of them when done.
 ///
 /// The score is laid out at half the output rate (nothing in the music reaches above
 /// 11 kHz); Render doubles it, interleaved stereo, not yet levelled. A loop wraps every
@@ -94,11 +94,9 @@ private:
     std::map<std::tuple<int, float, float, float, float>, int> m_Keys;
     std::vector<Maker> m_Makers;
     std::vector<long> m_Lengths;
-    // Sounds made for the stretch in hand, and the stretch that last used each.
+    // Sounds made for the stretch in hand.
     std::vector<Sound> m_Made;
     std::vector<bool> m_IsMade;
-    std::vector<std::uint32_t> m_UsedIn;
-    std::uint32_t m_Stretch = 0;
 };
 
 }  // namespace engine

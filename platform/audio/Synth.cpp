@@ -963,13 +963,15 @@ class LevelledMusic final : public ClipSource {
 public:
     LevelledMusic(MusicPiece piece, bool loop, float peak)
         : m_Piece(std::move(piece)), m_Loop(loop) {
-        std::vector<float> block(2 * static_cast<std::size_t>(AudioClip::kBlockFrames));
+        // A few blocks at a time: the sounds they share are made once per stretch.
+        constexpr int kStretch = 4 * AudioClip::kBlockFrames;
+        std::vector<float> stretch(2 * static_cast<std::size_t>(kStretch));
         float loudest = 0.0f;
-        for (int first = 0; first < m_Piece.Frames(); first += AudioClip::kBlockFrames) {
-            const int count = std::min(AudioClip::kBlockFrames, m_Piece.Frames() - first);
-            m_Piece.Render(first, count, block.data());
+        for (int first = 0; first < m_Piece.Frames(); first += kStretch) {
+            const int count = std::min(kStretch, m_Piece.Frames() - first);
+            m_Piece.Render(first, count, stretch.data());
             for (int i = 0; i < 2 * count; ++i) {
-                loudest = std::max(loudest, Cleaned(block[static_cast<std::size_t>(i)]));
+                loudest = std::max(loudest, Cleaned(stretch[static_cast<std::size_t>(i)]));
             }
         }
         m_Gain = loudest > 0.0f ? peak / loudest : 0.0f;

@@ -22,6 +22,8 @@ constexpr Uint16 kBufferFrames = 512;
 // How often the worker looks at the music's play positions: far less than what is made
 // ahead of them.
 constexpr auto kStreamPeriod = std::chrono::milliseconds(20);
+// How often freed memory is handed back to the system (a fraction of a millisecond each).
+constexpr auto kTrimPeriod = std::chrono::seconds(1);
 
 // The sound library's own error lines, swallowed: a machine without a sound card gets
 // one line from the game instead of a screenful from ALSA.
@@ -113,6 +115,7 @@ void SdlAudioDevice::Work() {
     LowerThisThread();
     ClipStreamer streamer(m_Mixer);
     std::optional<ClipBaker> baker;
+    auto trimmed = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(m_WorkLock);
     while (!m_Stop) {
         if (m_NewBaker) {
@@ -128,13 +131,19 @@ void SdlAudioDevice::Work() {
             if (!more) {
                 baker.reset();
                 m_BakingDone.store(true);
-#ifdef __GLIBC__
-                // Making the music needs float buffers several times the size of what
-                // is kept; the allocator would hold on to their pages for good.
-                malloc_trim(0);
-#endif
             }
         }
+#ifdef __GLIBC__
+        const auto now = std::chrono::steady_clock::now();
+        if (!more && now - trimmed >= kTrimPeriod) {
+            // The allocator keeps the pages of freed memory: the buffers music is made in,
+            // the blocks that have played, and the pictures of every scene left behind.
+            // Handing them back keeps the game's footprint what it holds, not what it once
+            // held.
+            malloc_trim(0);
+            trimmed = now;
+        }
+#endif
         lock.lock();
         if (!more && !m_Stop) {
             m_Wake.wait_for(lock, kStreamPeriod);
