@@ -264,13 +264,26 @@ BENCHMARK(BM_SynthAllClips)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// One 512-frame buffer with 16 voices playing: 16-bit clips (0) or float ones (1).
+// One 512-frame buffer with 16 voices playing: 16-bit clips (0), float ones (1), or the
+// streamed music with every block made (2).
 void BM_MixBuffer(benchmark::State& state) {
-    const bool floats = state.range(0) == 1;
     engine::Mixer mixer;
     std::vector<std::unique_ptr<engine::Voice>> voices;
-    const auto made = engine::Synth::Make(engine::ClipNames::kMainTheme);
-    const auto clip = floats ? engine::AudioClip::Create("main_theme", 2, made->Samples()) : made;
+    const auto streamed = engine::Synth::Make(engine::ClipNames::kMainTheme);
+    std::shared_ptr<const engine::AudioClip> clip;
+    if (state.range(0) == 2) {
+        for (int b = 0; b < streamed->BlockCount(); ++b) {
+            streamed->MakeBlock(b);
+        }
+        clip = streamed;
+    } else if (state.range(0) == 1) {
+        clip = engine::AudioClip::Create("main_theme", 2, streamed->Samples());
+    } else {
+        clip = engine::AudioClip::Deferred(
+            "main_theme", 2, streamed->Frames(),
+            [](std::string_view name) { return engine::Synth::Samples(name); });
+        clip->Prepare();
+    }
     for (int i = 0; i < 16; ++i) {
         auto voice = std::make_unique<engine::Voice>();
         mixer.Add(*voice);
@@ -292,7 +305,25 @@ BENCHMARK(BM_MixBuffer)
     ->ComputeStatistics("max", Max)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond);
+
+// One block of streamed music (about 0.74 s) made and let go, as the audio worker makes
+// them while a piece plays.
+void BM_MusicBlock(benchmark::State& state) {
+    const auto clip = engine::Synth::Make(engine::ClipNames::kMainTheme);
+    int block = engine::AudioClip::kHeadBlocks;
+    for (auto _ : state) {
+        clip->MakeBlock(block);
+        benchmark::DoNotOptimize(clip->TakeBlock(block));
+        block = block + 1 < clip->BlockCount() ? block + 1 : engine::AudioClip::kHeadBlocks;
+    }
+    state.counters["held_MB"] = static_cast<double>(clip->SampleBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MusicBlock)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
