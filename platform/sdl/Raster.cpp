@@ -72,6 +72,15 @@ struct Avx2Blend {
     __attribute__((target("avx2"))) __m256i Tint(__m256i s) const {
         return identity ? s : _mm256_srli_epi16(_mm256_mullo_epi16(s, mul), 8);
     }
+    /// Tint with the choice made once a row instead of once a group.
+    template <bool Identity>
+    __attribute__((target("avx2"), always_inline)) inline __m256i TintAs(__m256i s) const {
+        if constexpr (Identity) {
+            return s;
+        } else {
+            return _mm256_srli_epi16(_mm256_mullo_epi16(s, mul), 8);
+        }
+    }
 
     /// d = s + d * (255 - sa) / 255 on tinted source channels.
     __attribute__((target("avx2"))) __m256i Over(__m256i slo, __m256i shi, __m256i dv) const {
@@ -95,10 +104,12 @@ struct Avx2Blend {
     }
 };
 
-__attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n,
-                                                  const std::uint32_t m[4], bool identity) {
-    const Avx2Blend blend(m, identity);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kOpaque));
+/// Whole groups of eight RGBA pixels; returns how many pixels were done.
+template <bool Identity>
+__attribute__((target("avx2"), always_inline)) inline int RgbaGroupsAvx2(const Avx2Blend& blend,
+                                                                         std::uint32_t* d,
+                                                                         const std::uint32_t* s,
+                                                                         int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
@@ -107,16 +118,22 @@ __attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::u
         }
         __m256i* dp = reinterpret_cast<__m256i*>(d + i);
         const __m256i dv = _mm256_loadu_si256(dp);
-        const bool light = _mm256_testz_si256(sv, alpha);
-        if (light && identity) {
+        const bool light = _mm256_testz_si256(sv, blend.opaque);
+        if (Identity && light) {
             _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_adds_epu8(dv, sv), blend.opaque));
             continue;
         }
-        const __m256i slo = blend.Tint(_mm256_unpacklo_epi8(sv, blend.zero));
-        const __m256i shi = blend.Tint(_mm256_unpackhi_epi8(sv, blend.zero));
+        const __m256i slo = blend.TintAs<Identity>(_mm256_unpacklo_epi8(sv, blend.zero));
+        const __m256i shi = blend.TintAs<Identity>(_mm256_unpackhi_epi8(sv, blend.zero));
         _mm256_storeu_si256(dp, light ? blend.Light(slo, shi, dv) : blend.Over(slo, shi, dv));
     }
     return i;
+}
+
+__attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                  const std::uint32_t m[4], bool identity) {
+    const Avx2Blend blend(m, identity);
+    return identity ? RgbaGroupsAvx2<true>(blend, d, s, n) : RgbaGroupsAvx2<false>(blend, d, s, n);
 }
 
 /// Grey pixels (light, cover) spread straight into 16-bit channels (light, light, light,
@@ -134,6 +151,7 @@ struct Avx2Grey {
     }
 
     /// Whole groups of eight; returns how many pixels were done.
+    template <bool Identity>
     __attribute__((target("avx2"), always_inline)) inline int Row(const Avx2Blend& blend,
                                                                   std::uint32_t* d,
                                                                   const std::uint8_t* s,
@@ -146,8 +164,8 @@ struct Avx2Grey {
                 continue;
             }
             const __m256i both = _mm256_broadcastsi128_si256(pairs);
-            const __m256i slo = blend.Tint(_mm256_shuffle_epi8(both, spreadLo));
-            const __m256i shi = blend.Tint(_mm256_shuffle_epi8(both, spreadHi));
+            const __m256i slo = blend.TintAs<Identity>(_mm256_shuffle_epi8(both, spreadLo));
+            const __m256i shi = blend.TintAs<Identity>(_mm256_shuffle_epi8(both, spreadHi));
             __m256i* dp = reinterpret_cast<__m256i*>(d + i);
             const __m256i dv = _mm256_loadu_si256(dp);
             _mm256_storeu_si256(dp, _mm_testz_si128(pairs, cover) ? blend.Light(slo, shi, dv)
@@ -675,10 +693,34 @@ __attribute__((target("avx2"))) std::uint64_t BlitGreyRowsAvx2(
         std::uint32_t* dst = target.Row(y + r) + x + span.a;
         const std::uint8_t* src =
             image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2;
-        const int done = grey.Row(blend, dst, src, span.b - span.a);
+        const int done = identity ? grey.Row<true>(blend, dst, src, span.b - span.a)
+                                  : grey.Row<false>(blend, dst, src, span.b - span.a);
         if (done < span.b - span.a) {
             GreyTail(dst + done, src + 2 * static_cast<std::ptrdiff_t>(done),
                      span.b - span.a - done, m, identity, chunk, chunkSize);
+        }
+    }
+    return counted;
+}
+/// All rows of an RGBA blit in one call.
+__attribute__((target("avx2"))) std::uint64_t BlitRgbaRowsAvx2(
+    PixelBuffer& target, const PremulImage& image, int x, int y, int rowFrom, int rowTo, int left,
+    int right, const std::uint32_t m[4], bool identity) {
+    const Avx2Blend blend(m, identity);
+    std::uint64_t counted = 0;
+    for (int r = rowFrom; r < rowTo; ++r) {
+        RowSpan span{};
+        if (!SpanOf(image, r, left, right, span, counted)) {
+            continue;
+        }
+        std::uint32_t* dst = target.Row(y + r) + x + span.a;
+        const std::uint32_t* src =
+            image.pixels.data() + static_cast<std::size_t>(r) * image.width + span.a;
+        const int n = span.b - span.a;
+        const int done = identity ? RgbaGroupsAvx2<true>(blend, dst, src, n)
+                                  : RgbaGroupsAvx2<false>(blend, dst, src, n);
+        if (done < n) {
+            PremulRow(dst + done, src + done, n - done, m, identity);
         }
     }
     return counted;
@@ -702,6 +744,11 @@ void Raster::BlitNow(const PremulImage& image, int x, int y, ImageTint tint) {
     if (image.grey && HasAvx2()) {
         m_BlitPixels += BlitGreyRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right, m,
                                          identity, m_Chunk, kChunk);
+        return;
+    }
+    if (!image.grey && HasAvx2()) {
+        m_BlitPixels +=
+            BlitRgbaRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right, m, identity);
         return;
     }
 #endif
