@@ -212,6 +212,53 @@ PremulImage Speckle(int w, int h, std::uint32_t seed, bool grey) {
     return img;
 }
 
+TEST_F(RasterTest, BlitsOfEveryKindTintAndCutEqualThePremultipliedBlendPixelByPixel) {
+    // Wide loops take whole groups of eight and the rest one by one; pictures cut by the
+    // clip on any side leave odd groups. Each pixel must be d = s * tint + d * (1 - sa).
+    const PremulImage pics[] = {Speckle(37, 21, 3u, false), Speckle(29, 17, 5u, true)};
+    const ImageTint tints[] = {{},
+                               ImageTint::From(Rgba{1.0f, 0.4f, 0.9f, 1.0f}),
+                               ImageTint::From(Rgba{0.3f, 0.8f, 0.5f, 0.6f})};
+    const int places[][2] = {{-11, 5}, {100, -7}, {185, 40}, {60, 150}, {17, 33}};
+    auto expected = [](std::uint32_t d, std::uint32_t s, const ImageTint& t) {
+        const std::uint32_t m[4] = {(static_cast<std::uint32_t>(t.r) * t.a) >> 8,
+                                    (static_cast<std::uint32_t>(t.g) * t.a) >> 8,
+                                    (static_cast<std::uint32_t>(t.b) * t.a) >> 8, t.a};
+        const std::uint32_t sa = std::min<std::uint32_t>(((s >> 24) * m[3]) >> 8, 255);
+        std::uint32_t out = 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t sc = (((s >> (8 * c)) & 0xFF) * m[c]) >> 8;
+            const std::uint32_t dc = ((d >> (8 * c)) & 0xFF) * (255 - sa) / 255;
+            out |= std::min<std::uint32_t>(255, sc + dc) << (8 * c);
+        }
+        return out;
+    };
+    for (const PremulImage& img : pics) {
+        for (const ImageTint& tint : tints) {
+            for (const auto& at : places) {
+                raster.Clear(Rgba{0, 0, 0, 1});
+                raster.FillRectGradient(0, 0, 200, 160, Rgba{0.9f, 0.1f, 0.4f, 1},
+                                        Rgba{0.1f, 0.7f, 0.95f, 1}, false);
+                PixelBuffer before = buf;
+                raster.Blit(img, at[0], at[1], tint);
+                for (int y = 0; y < buf.Height(); ++y) {
+                    for (int x = 0; x < buf.Width(); ++x) {
+                        const int u = x - at[0], v = y - at[1];
+                        const bool inside = u >= 0 && v >= 0 && u < img.width && v < img.height;
+                        const std::uint32_t s =
+                            inside ? img.Texel(static_cast<std::size_t>(v) * img.width + u) : 0;
+                        const std::uint32_t want =
+                            s == 0 ? before.At(x, y) : expected(before.At(x, y), s, tint);
+                        ASSERT_EQ(buf.At(x, y), want)
+                            << "grey " << img.grey << " tint " << tint.r << "/" << tint.a << " at "
+                            << at[0] << "," << at[1] << " pixel " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RasterTest, QueuedBlitsDrawExactlyWhatImmediateBlitsDrawInOrder) {
     // Pictures taller than a band, overlapping, of both kinds and tints, a clip change between
     // them, and a fill in the middle that must land over the first ones and under the rest.
