@@ -48,6 +48,8 @@ Ints4 SplatTag(std::uint32_t t) {
 }
 // How far the insertion sort moves one key before it sets the key aside for the merge.
 constexpr std::size_t kMaxInsertionShift = 32;
+// Room for the sweep's finds kept per collider: a crowd of circles finds about two.
+constexpr std::size_t kCandidatesPerCollider = 4;
 // The last slots of the sorted part the insertion sort fills without a branch.
 constexpr std::size_t kBranchFreeWindow = 4;
 // A strip entry's tag bit: the collider's low end across lies in this strip.
@@ -92,10 +94,22 @@ void PhysicsWorld::Register(Collider2D& c) {
     m_Keys.push_back(
         SweepKey{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(m_Proxies.size())});
     m_Proxies.push_back(p);
-    // Room in the contact tables for as many pairs as there are colliders, taken as a
-    // pooled crowd first joins, so a busier step later in the run does not allocate.
-    m_Previous.Reserve(m_Proxies.size());
-    m_Current.Reserve(m_Proxies.size());
+    // Room in the contact tables for as many pairs as there are colliders, and for the
+    // sweep's finds, taken as a pooled crowd first joins, so a busier step later in the
+    // run does not allocate. (Doubling, so a crowd joining one by one costs little.)
+    const std::size_t n = m_Proxies.size();
+    m_Previous.Reserve(n);
+    m_Current.Reserve(n);
+    const std::size_t room = kCandidatesPerCollider * n;
+    if (m_Candidates.size() < room) {
+        m_Candidates.resize(std::max(room, 2 * m_Candidates.size()));
+    }
+    if (m_Complex.capacity() < room) {
+        m_Complex.reserve(std::max(room, 2 * m_Complex.capacity()));
+    }
+    if (m_Begins.capacity() < room) {
+        m_Begins.reserve(std::max(room, 2 * m_Begins.capacity()));
+    }
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
