@@ -45,7 +45,7 @@ constexpr std::array<const char*, 7> kKinds{"Zealot",    "Hunter",    "BombBat",
                                             "HyperFire", "MegaSonic", "FlyingSaucer"};
 
 // Two seconds of frames, or exactly RUN_FRAME_ITERATIONS of them (for runs under a
-// profiler, where the warm-up alone is slow).
+// profiler, where the warm-up alone is slow; see also RUN_FRAME_SKIP).
 void Window(benchmark::internal::Benchmark* b) {
     if (const char* n = std::getenv("RUN_FRAME_ITERATIONS")) {
         b->Iterations(std::max<benchmark::IterationCount>(1, std::atoll(n)));
@@ -331,6 +331,13 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
         }
         for (int i = 0; i < 600; ++i) {
             step();
+        }
+        // RUN_FRAME_SKIP=N plays N more frames untimed first: with RUN_FRAME_ITERATIONS, a
+        // profiler can look at a few frames deep into the window.
+        if (const char* skip = std::getenv("RUN_FRAME_SKIP")) {
+            for (long long i = std::atoll(skip); i > 0; --i) {
+                step();
+            }
         }
         const std::size_t pooled0 = GenericObjectPooling::instance
                                         ? GenericObjectPooling::instance->m_PooledObjects.size()

@@ -87,19 +87,16 @@ GameObject* GameObject::FindChild(const std::string& childName) const {
     return nullptr;
 }
 
-Vector3 GameObject::Position() const {
-    if (!m_Parent) {
-        return m_LocalPosition;
-    }
+Vector3 GameObject::PositionUnderParent() const {
     return m_Parent->TransformPoint(m_LocalPosition);
 }
 
-void GameObject::SetPosition(Vector3 p) {
-    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+void GameObject::SetPositionUnderParent(Vector3 p) {
+    m_LocalPosition = m_Parent->InverseTransformPoint(p);
 }
 
-Quaternion GameObject::Rotation() const {
-    return m_Parent ? (m_Parent->Rotation() * m_LocalRotation).Normalized() : m_LocalRotation;
+Quaternion GameObject::RotationUnderParent() const {
+    return (m_Parent->Rotation() * m_LocalRotation).Normalized();
 }
 
 void GameObject::SetRotation(const Quaternion& q) {

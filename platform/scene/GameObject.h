@@ -60,9 +60,17 @@ public:
     Vector3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(Vector3 s) { m_LocalScale = s; }
 
-    Vector3 Position() const;
-    void SetPosition(Vector3 p);
-    Quaternion Rotation() const;
+    // A root's world transform is its local one: that case stays inline, the frame asks it
+    // thousands of times.
+    Vector3 Position() const { return m_Parent ? PositionUnderParent() : m_LocalPosition; }
+    void SetPosition(Vector3 p) {
+        if (m_Parent) {
+            SetPositionUnderParent(p);
+        } else {
+            m_LocalPosition = p;
+        }
+    }
+    Quaternion Rotation() const { return m_Parent ? RotationUnderParent() : m_LocalRotation; }
     void SetRotation(const Quaternion& q);
     /// World scale, assuming no rotated non-uniform parents.
     Vector3 LossyScale() const;
@@ -141,6 +149,9 @@ private:
 
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive, bool runHooks);
+    Vector3 PositionUnderParent() const;
+    void SetPositionUnderParent(Vector3 p);
+    Quaternion RotationUnderParent() const;
     void RemoveChild(GameObject* child);
 
     Scene* m_Scene;
