@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -27,10 +28,18 @@ std::uint32_t OverPixel(std::uint32_t d, std::uint32_t s, std::uint32_t a256) {
 }
 
 std::uint32_t AddPixel(std::uint32_t d, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+#if defined(__SSE2__)
+    // One saturating byte add (r, g and b are at most 255).
+    const __m128i sum =
+        _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(d)),
+                      _mm_cvtsi32_si128(static_cast<int>(r | (g << 8) | (b << 16))));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum)) | kOpaque;
+#else
     const std::uint32_t nr = std::min<std::uint32_t>(255, (d & 0xFF) + r);
     const std::uint32_t ng = std::min<std::uint32_t>(255, ((d >> 8) & 0xFF) + g);
     const std::uint32_t nb = std::min<std::uint32_t>(255, ((d >> 16) & 0xFF) + b);
     return nr | (ng << 8) | (nb << 16) | kOpaque;
+#endif
 }
 
 /// Premultiplied over: d = s + d * (1 - sa), with s tinted by per-channel multipliers.
@@ -681,7 +690,8 @@ void GreyTail(std::uint32_t* dst, const std::uint8_t* src, int count, const std:
 /// All rows of a grey blit in one call, so the blend's constants are set up once a picture.
 __attribute__((target("avx2"))) std::uint64_t BlitGreyRowsAvx2(
     PixelBuffer& target, const PremulImage& image, int x, int y, int rowFrom, int rowTo, int left,
-    int right, const std::uint32_t m[4], bool identity, std::uint32_t* chunk, int chunkSize) {
+    int right, int clipX1, const std::uint32_t m[4], bool identity, std::uint32_t* chunk,
+    int chunkSize) {
     const Avx2Blend blend(m, identity);
     const Avx2Grey grey;
     std::uint64_t counted = 0;
@@ -693,11 +703,25 @@ __attribute__((target("avx2"))) std::uint64_t BlitGreyRowsAvx2(
         std::uint32_t* dst = target.Row(y + r) + x + span.a;
         const std::uint8_t* src =
             image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2;
-        const int done = identity ? grey.Row<true>(blend, dst, src, span.b - span.a)
-                                  : grey.Row<false>(blend, dst, src, span.b - span.a);
-        if (done < span.b - span.a) {
-            GreyTail(dst + done, src + 2 * static_cast<std::ptrdiff_t>(done),
-                     span.b - span.a - done, m, identity, chunk, chunkSize);
+        const int n = span.b - span.a;
+        int done =
+            identity ? grey.Row<true>(blend, dst, src, n) : grey.Row<false>(blend, dst, src, n);
+        if (done < n && x + span.a + done + 8 <= clipX1) {
+            // The picture's edge cuts the last group: it goes wide too, padded with empty
+            // pixels, which leave the screen beneath as it was.
+            alignas(16) std::uint8_t padded[16] = {};
+            std::memcpy(padded, src + 2 * static_cast<std::ptrdiff_t>(done),
+                        2 * static_cast<std::size_t>(n - done));
+            if (identity) {
+                grey.Row<true>(blend, dst + done, padded, 8);
+            } else {
+                grey.Row<false>(blend, dst + done, padded, 8);
+            }
+            done = n;
+        }
+        if (done < n) {
+            GreyTail(dst + done, src + 2 * static_cast<std::ptrdiff_t>(done), n - done, m, identity,
+                     chunk, chunkSize);
         }
     }
     return counted;
@@ -705,7 +729,7 @@ __attribute__((target("avx2"))) std::uint64_t BlitGreyRowsAvx2(
 /// All rows of an RGBA blit in one call.
 __attribute__((target("avx2"))) std::uint64_t BlitRgbaRowsAvx2(
     PixelBuffer& target, const PremulImage& image, int x, int y, int rowFrom, int rowTo, int left,
-    int right, const std::uint32_t m[4], bool identity) {
+    int right, int clipX1, const std::uint32_t m[4], bool identity) {
     const Avx2Blend blend(m, identity);
     std::uint64_t counted = 0;
     for (int r = rowFrom; r < rowTo; ++r) {
@@ -717,8 +741,18 @@ __attribute__((target("avx2"))) std::uint64_t BlitRgbaRowsAvx2(
         const std::uint32_t* src =
             image.pixels.data() + static_cast<std::size_t>(r) * image.width + span.a;
         const int n = span.b - span.a;
-        const int done = identity ? RgbaGroupsAvx2<true>(blend, dst, src, n)
-                                  : RgbaGroupsAvx2<false>(blend, dst, src, n);
+        int done = identity ? RgbaGroupsAvx2<true>(blend, dst, src, n)
+                            : RgbaGroupsAvx2<false>(blend, dst, src, n);
+        if (done < n && x + span.a + done + 8 <= clipX1) {
+            alignas(32) std::uint32_t padded[8] = {};
+            std::memcpy(padded, src + done, 4 * static_cast<std::size_t>(n - done));
+            if (identity) {
+                RgbaGroupsAvx2<true>(blend, dst + done, padded, 8);
+            } else {
+                RgbaGroupsAvx2<false>(blend, dst + done, padded, 8);
+            }
+            done = n;
+        }
         if (done < n) {
             PremulRow(dst + done, src + done, n - done, m, identity);
         }
@@ -742,13 +776,13 @@ void Raster::BlitNow(const PremulImage& image, int x, int y, ImageTint tint) {
     const int right = std::min(image.width, m_Clip.x1 - x);
 #if defined(DASHFALL_HAVE_AVX2_PATH)
     if (image.grey && HasAvx2()) {
-        m_BlitPixels += BlitGreyRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right, m,
-                                         identity, m_Chunk, kChunk);
+        m_BlitPixels += BlitGreyRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right,
+                                         m_Clip.x1, m, identity, m_Chunk, kChunk);
         return;
     }
     if (!image.grey && HasAvx2()) {
-        m_BlitPixels +=
-            BlitRgbaRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right, m, identity);
+        m_BlitPixels += BlitRgbaRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right,
+                                         m_Clip.x1, m, identity);
         return;
     }
 #endif
