@@ -103,9 +103,17 @@ GenericObjectPooling::TagShelf* GenericObjectPooling::ShelfOf(std::string_view t
         it->objects.push_back(o);
         it->bullets.emplace_back();
     }
-    for (TagShelf& s : m_Shelves) {
-        if (s.tag == tag) {
-            return &s;
+    // Most lookups ask again for one of the last two tags (a shot and its bullet).
+    for (const std::size_t recent : m_RecentShelves) {
+        if (recent < m_Shelves.size() && m_Shelves[recent].tag == tag) {
+            return &m_Shelves[recent];
+        }
+    }
+    for (std::size_t i = 0; i < m_Shelves.size(); ++i) {
+        if (m_Shelves[i].tag == tag) {
+            m_RecentShelves[1] = m_RecentShelves[0];
+            m_RecentShelves[0] = i;
+            return &m_Shelves[i];
         }
     }
     return nullptr;

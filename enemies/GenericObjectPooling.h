@@ -5,6 +5,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -104,6 +105,7 @@ private:
     std::vector<TagShelf> m_Shelves;
     std::vector<Place> m_Places;  // one per shelved entry of m_PooledObjects
     std::size_t m_Shelved = 0;    // how much of m_PooledObjects the shelves hold
+    std::array<std::size_t, 2> m_RecentShelves{SIZE_MAX, SIZE_MAX};  // last shelves found
 };
 
 }  // namespace dashfall
