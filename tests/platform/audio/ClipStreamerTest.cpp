@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,8 +24,6 @@ namespace {
 constexpr int kFrames = 12 * AudioClip::kBlockFrames + 12345;
 constexpr std::size_t kBlockBytes = std::size_t{2} * 2 * AudioClip::kBlockFrames;
 
-std::atomic<int> g_Renders{0};
-
 float Left(int frame) {
     return 0.25f + static_cast<float>(frame % 977) / 2000.0f;
 }
@@ -38,10 +35,9 @@ float Right(int frame) {
 class Ramps final : public ClipSource {
 public:
     void Render(int first, int count, float* out) override {
-        g_Renders.fetch_add(1);
         for (int i = 0; i < count; ++i) {
-            out[2 * i] = Left(first + i);
-            out[2 * i + 1] = Right(first + i);
+            out[std::size_t{2} * i] = Left(first + i);
+            out[std::size_t{2} * i + 1] = Right(first + i);
         }
     }
 };
@@ -83,7 +79,7 @@ protected:
             streamedMixer.Mix(a.data(), 512);
             wholeMixer.Mix(b.data(), 512);
             for (std::size_t i = 0; i < a.size(); ++i) {
-                const bool differs = std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+                const bool differs = a[i] != b[i];
                 if (differs && differing == 0) {
                     ADD_FAILURE() << "first difference at output frame " << done + i / 2;
                 }
