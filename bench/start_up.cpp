@@ -245,6 +245,21 @@ BENCHMARK(BM_WindowedResident)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The same past the tutorial: the run plays its music, so the streamed music is in it.
+void BM_WindowedResidentMusic(benchmark::State& state) {
+    if (HaveDisplay(state)) {
+        RunSpawned(state, {"--store", ":memory:", "--set", "Tutorial=int:0", "--autoplay", "--seed",
+                           "7", "--frames", std::to_string(state.range(0))});
+    }
+}
+BENCHMARK(BM_WindowedResidentMusic)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Arg(1200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // Every clip's samples made at once, as start-up used to before its first frame.
 void BM_SynthAllClips(benchmark::State& state) {
     std::size_t bytes = 0;
