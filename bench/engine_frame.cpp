@@ -43,6 +43,11 @@ Vector2 Turn(Vector2 v, float degrees) {
 struct Mover : Component {
     Vector2 velocity;
     float spin = 0.0f;  // degrees per second
+    // The turn of one frame, worked out again only when the frame's length changes: the
+    // same rotation as RotateZ(spin * dt), to the bit, without its sine and cosine.
+    float turnDegrees = 0.0f;
+    Quaternion turn;
+    bool turnKnown = false;
 
     void Update() override {
         const float dt = Time::DeltaTime();
@@ -59,7 +64,13 @@ struct Mover : Component {
             velocity.y = -velocity.y;
         }
         go.SetPosition(p);
-        go.RotateZ(spin * dt);
+        const float degrees = spin * dt;
+        if (!turnKnown || degrees != turnDegrees) {
+            turnKnown = true;
+            turnDegrees = degrees;
+            turn = Quaternion::FromZ(degrees);
+        }
+        go.SetLocalRotation((go.LocalRotation() * turn).Normalized());
     }
 };
 
