@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -200,25 +201,32 @@ void Voice::RenderLocked(float* stereoOut, int frames) {
         AdvanceLocked(frames);
         return;
     }
-    const std::ptrdiff_t channels = m_Clip->Channels();
-    if (m_Clip->IsStreamed()) {
-        // A block the streamer has not made (yet) plays as silence rather than stalling.
-        static const std::int16_t kSilence[2] = {0, 0};
-        const AudioClip& clip = *m_Clip;
-        RenderFrom(
-            [&clip, channels](int index) {
-                const std::int16_t* block = clip.Block(index >> AudioClip::kBlockShift);
-                return block ? block + channels * (index & (AudioClip::kBlockFrames - 1))
-                             : kSilence;
-            },
-            gain * AudioClip::kPcmScale, stereoOut, frames);
-    } else if (const float* floats = m_Clip->FloatData()) {
-        RenderFrom([floats, channels](int index) { return floats + channels * index; }, gain,
-                   stereoOut, frames);
+    // The channel count is fixed per loop, so the frame arithmetic folds into the reads.
+    const auto render = [&](auto channels) {
+        if (m_Clip->IsStreamed()) {
+            // A block the streamer has not made (yet) plays as silence rather than stalling.
+            static const std::int16_t kSilence[2] = {0, 0};
+            const AudioClip& clip = *m_Clip;
+            RenderFrom(
+                [&clip, channels](int index) {
+                    const std::int16_t* block = clip.Block(index >> AudioClip::kBlockShift);
+                    return block ? block + channels * (index & (AudioClip::kBlockFrames - 1))
+                                 : kSilence;
+                },
+                gain * AudioClip::kPcmScale, stereoOut, frames);
+        } else if (const float* floats = m_Clip->FloatData()) {
+            RenderFrom([floats, channels](int index) { return floats + channels * index; }, gain,
+                       stereoOut, frames);
+        } else {
+            const std::int16_t* pcm = m_Clip->PcmData();
+            RenderFrom([pcm, channels](int index) { return pcm + channels * index; },
+                       gain * AudioClip::kPcmScale, stereoOut, frames);
+        }
+    };
+    if (m_Clip->Channels() == 2) {
+        render(std::integral_constant<std::ptrdiff_t, 2>{});
     } else {
-        const std::int16_t* pcm = m_Clip->PcmData();
-        RenderFrom([pcm, channels](int index) { return pcm + channels * index; },
-                   gain * AudioClip::kPcmScale, stereoOut, frames);
+        render(std::integral_constant<std::ptrdiff_t, 1>{});
     }
 }
 
