@@ -713,7 +713,8 @@ void PhysicsWorld::Tell(Collider2D& self, Collider2D& other) {
     const std::size_t n = go.Components().size();
     for (std::size_t i = 0; i < n && i < go.Components().size(); ++i) {
         Component* c = go.Components()[i].get();
-        if (c->IsActiveAndEnabled()) {
+        // One of the object's own components: live is active and enabled.
+        if (c->IsLive()) {
             c->OnTriggerEnter2D(other);
         }
     }
