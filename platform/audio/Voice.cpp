@@ -161,21 +161,30 @@ double Voice::Time() const {
 }
 
 void Voice::SetTime(double seconds) {
-    // A streamed clip is made where it will play from, as Play makes its start.
-    if (m_Clip && m_Clip->IsStreamed() && m_Mixer && m_Mixer->DeviceActive() &&
-        !std::isnan(seconds)) {
-        const double frame = std::clamp(seconds * AudioClip::kSampleRate, 0.0,
-                                        static_cast<double>(m_Clip->Frames()));
-        const int block = static_cast<int>(frame) >> AudioClip::kBlockShift;
-        m_Clip->MakeBlock(block);
-        m_Clip->MakeBlock(block + 1);
-    }
-    VoiceGuard guard(Lock());
     if (!m_Clip || std::isnan(seconds)) {
         return;
     }
-    m_Cursor =
+    const double frame =
         std::clamp(seconds * AudioClip::kSampleRate, 0.0, static_cast<double>(m_Clip->Frames()));
+    // A streamed clip is made where it will play from, as Play makes its start; and again
+    // after the move, in case a streamer let a block go in between (only the game thread
+    // sets the clip, so it is read here without the lock).
+    const bool streamed = m_Clip->IsStreamed() && m_Mixer && m_Mixer->DeviceActive();
+    const auto makeThere = [&] {
+        const int block = static_cast<int>(frame) >> AudioClip::kBlockShift;
+        m_Clip->MakeBlock(block);
+        m_Clip->MakeBlock(block + 1);
+    };
+    if (streamed) {
+        makeThere();
+    }
+    {
+        VoiceGuard guard(Lock());
+        m_Cursor = frame;
+    }
+    if (streamed) {
+        makeThere();
+    }
 }
 
 void Voice::AdvanceLocked(double outputFrames) {
