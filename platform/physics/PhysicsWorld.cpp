@@ -50,6 +50,9 @@ Ints4 SplatTag(std::uint32_t t) {
 constexpr std::size_t kMaxInsertionShift = 32;
 // Room for the sweep's finds kept per collider: a crowd of circles finds about two.
 constexpr std::size_t kCandidatesPerCollider = 4;
+// Fewer than one key in this many moved at the last step: the sort looks for keys that
+// stay first.
+constexpr std::size_t kCalmShare = 8;
 // The last slots of the sorted part the insertion sort fills without a branch.
 constexpr std::size_t kBranchFreeWindow = 4;
 // A strip entry's tag bit: the collider's low end across lies in this strip.
@@ -357,6 +360,10 @@ void PhysicsWorld::SortProxies() {
         float w2 = 0.0f;
         float w3 = 0.0f;
         bool windowKnown = false;
+        // When few keys moved at the last step (a calm scene), the one that stays is
+        // passed over first, on a branch that then mostly guesses right.
+        const bool calm = m_KeysMoved * kCalmShare < n;
+        std::size_t movers = 0;
         for (std::size_t i = 1; i < n; ++i) {
             const SweepKey k = keys[i];
             if (kept >= kBranchFreeWindow) {
@@ -370,10 +377,20 @@ void PhysicsWorld::SortProxies() {
                 // Most keys stay or move a place or three, at random: those are placed
                 // without a branch on how far (each of the last slots takes its own key or
                 // its lower neighbour's, then the key goes in its place).
+                if (calm && !(k.lo < w0)) {
+                    keys[kept] = k;
+                    w3 = w2;
+                    w2 = w1;
+                    w1 = w0;
+                    w0 = k.lo;
+                    ++kept;
+                    continue;
+                }
                 if (!(k.lo < w3)) {
                     const std::size_t places =
                         std::size_t{k.lo < w0} + std::size_t{k.lo < w1} + std::size_t{k.lo < w2};
                     moved |= places != 0;
+                    movers += std::size_t{places != 0};
                     keys[kept] = keys[kept - std::size_t{places > 0}];
                     keys[kept - 1] = keys[kept - 1 - std::size_t{places > 1}];
                     keys[kept - 2] = keys[kept - 2 - std::size_t{places > 2}];
@@ -397,6 +414,7 @@ void PhysicsWorld::SortProxies() {
                 continue;
             }
             windowKnown = false;
+            ++movers;
             moved = true;
             const std::size_t stop = kept > kMaxInsertionShift ? kept - kMaxInsertionShift : 0;
             std::size_t j = kept;
@@ -415,6 +433,7 @@ void PhysicsWorld::SortProxies() {
             keys[j] = k;
             ++kept;
         }
+        m_KeysMoved = movers;
         if (!m_Aside.empty()) {
             std::sort(m_Aside.begin(), m_Aside.end(), byLow);
             m_Merged.resize(n);

@@ -112,6 +112,7 @@ private:
     std::vector<SweepKey> m_Aside;
     std::vector<SweepKey> m_Merged;
     std::vector<std::uint32_t> m_Remap;
+    std::size_t m_KeysMoved = 0;  // keys the last sort moved
     // Sweep and prune runs in strips across the sweep axis, so each proxy meets only the
     // neighbours of its own strips: a crowd of small colliders stays cheap.
     // Strip s holds entries [start[s], cursor[s]), then sentinels up to start[s+1].
