@@ -104,8 +104,20 @@ SpriteImageRef SpriteCache::Get(int kindId, int layerIndex, float widthPx, float
     }
     if (it == m_Entries.end()) {
         ++m_FrameBuilds;
-        ArtCanvas canvas(2 * half, 2 * half);
-        canvas.SetFrame({static_cast<float>(half), static_cast<float>(half)},
+        // The canvas holds the turned art and its halo: a long thin sprite needs far less
+        // than a square of its length.
+        const float turn = bakedDegrees * std::numbers::pi_v<float> / 180.0f;
+        const float cosT = std::abs(std::cos(turn));
+        const float sinT = std::abs(std::sin(turn));
+        const float reachX = 0.5f * w * kind.extent;
+        const float reachY = 0.5f * h * kind.extent;
+        const float margin = 1.35f * halo + 2.0f;
+        const int halfX =
+            std::min(half, static_cast<int>(std::ceil(reachX * cosT + reachY * sinT + margin)));
+        const int halfY =
+            std::min(half, static_cast<int>(std::ceil(reachX * sinT + reachY * cosT + margin)));
+        ArtCanvas canvas(2 * halfX, 2 * halfY);
+        canvas.SetFrame({static_cast<float>(halfX), static_cast<float>(halfY)},
                         (widthPx < 0.0f ? -0.5f : 0.5f) * w, (heightPx < 0.0f ? -0.5f : 0.5f) * h,
                         bakedDegrees * std::numbers::pi_v<float> / 180.0f);
         if (layer.paint) {
