@@ -24,6 +24,7 @@ AnimatorState& Animator::AddState(std::string name, float length, bool loop) {
     state.length = length;
     state.loop = loop;
     m_States.push_back(std::move(state));
+    m_MachineChanged = true;
     if (m_DefaultState < 0) {
         m_DefaultState = 0;
     }
@@ -42,6 +43,7 @@ void Animator::SetDefaultState(const std::string& name) {
 
 void Animator::AddTransition(AnimatorTransition transition) {
     m_Transitions.push_back(std::move(transition));
+    m_MachineChanged = true;
 }
 
 void Animator::AddEvent(const std::string& state, AnimationEvent event) {
@@ -105,6 +107,7 @@ AnimatorParameter& Animator::FindOrAdd(const std::string& name, AnimatorParamete
     p.name = name;
     p.type = type;
     m_Parameters.push_back(std::move(p));
+    m_MachineChanged = true;
     return m_Parameters.back();
 }
 
@@ -250,15 +253,10 @@ bool Animator::ConditionHolds(const AnimatorCondition& c, int parameter) const {
 }
 
 void Animator::Resolve() {
-    if (m_ResolvedOnce && m_ResolvedStates == m_States.size() &&
-        m_ResolvedParameters == m_Parameters.size() &&
-        m_ResolvedTransitions == m_Transitions.size()) {
+    if (!m_MachineChanged) {
         return;
     }
-    m_ResolvedOnce = true;
-    m_ResolvedStates = m_States.size();
-    m_ResolvedParameters = m_Parameters.size();
-    m_ResolvedTransitions = m_Transitions.size();
+    m_MachineChanged = false;
     m_FirstOfName.resize(m_States.size());
     for (std::size_t i = 0; i < m_States.size(); ++i) {
         m_FirstOfName[i] = StateIndex(m_States[i].name);
@@ -287,19 +285,27 @@ void Animator::Resolve() {
             m_ConditionParameters.push_back(parameterIndex(c.parameter));
         }
     }
+    m_Candidates.clear();
+    m_FirstCandidate.resize(m_States.size() + 1);
+    for (std::size_t s = 0; s < m_States.size(); ++s) {
+        m_FirstCandidate[s] = static_cast<std::uint32_t>(m_Candidates.size());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t i = 0; i < m_Transitions.size(); ++i) {
+                const ResolvedTransition& r = m_Resolved[i];
+                const bool any = m_Transitions[i].IsFromAnyState();
+                if (r.to >= 0 && any == (pass == 0) && (any || r.from == m_FirstOfName[s])) {
+                    m_Candidates.push_back(static_cast<std::uint32_t>(i));
+                }
+            }
+        }
+    }
+    m_FirstCandidate[m_States.size()] = static_cast<std::uint32_t>(m_Candidates.size());
 }
 
 bool Animator::CanTake(std::size_t transition) const {
     const AnimatorTransition& t = m_Transitions[transition];
     const ResolvedTransition& r = m_Resolved[transition];
-    if (r.to < 0) {
-        return false;
-    }
-    if (t.IsFromAnyState()) {
-        if (!t.canTransitionToSelf && r.to == m_Current) {
-            return false;
-        }
-    } else if (m_Current < 0 || r.from != m_FirstOfName[static_cast<std::size_t>(m_Current)]) {
+    if (!t.canTransitionToSelf && t.IsFromAnyState() && r.to == m_Current) {
         return false;
     }
     if (t.hasExitTime) {
@@ -343,14 +349,12 @@ void Animator::Step(float dt) {
         Enter(m_DefaultState >= 0 ? m_DefaultState : 0, 0.0);
     }
     Resolve();
-    bool taken = false;
-    for (int pass = 0; pass < 2 && !taken; ++pass) {
-        for (std::size_t i = 0; i < m_Transitions.size(); ++i) {
-            if (m_Transitions[i].IsFromAnyState() == (pass == 0) && CanTake(i)) {
-                Take(i);
-                taken = true;
-                break;
-            }
+    const auto current = static_cast<std::size_t>(m_Current);
+    const std::uint32_t end = m_FirstCandidate[current + 1];
+    for (std::uint32_t k = m_FirstCandidate[current]; k < end; ++k) {
+        if (CanTake(m_Candidates[k])) {
+            Take(m_Candidates[k]);
+            break;
         }
     }
     Advance(dt > 0.0f && std::isfinite(dt) ? dt : 0.0f);
@@ -367,6 +371,9 @@ void Animator::Advance(double dt) {
     const bool fresh = m_FreshEntry;
     m_StateTime = cur;
     m_FreshEntry = false;
+    if (state.events.empty()) {
+        return;  // most states: nothing to call
+    }
 
     const double len = state.length > 0.0f ? state.length : 0.0;
     auto due = [&](double at) { return (at > prev || (fresh && at >= prev)) && at <= cur; };

@@ -92,6 +92,8 @@ private:
     AnimatorParameter& FindOrAdd(const std::string& name, AnimatorParameterType type);
     int StateIndex(const std::string& name) const;
     bool ConditionHolds(const AnimatorCondition& c, int parameter) const;
+    /// Whether a transition that may leave the current state is taken now (its states
+    /// already matched by the current state's candidate list).
     bool CanTake(std::size_t transition) const;
     void Take(std::size_t transition);
     /// Brings the names of states and parameters that the transitions use, resolved to
@@ -124,10 +126,12 @@ private:
     std::vector<ResolvedTransition> m_Resolved;
     std::vector<int> m_ConditionParameters;  // per condition, in transition order; -1 none
     std::vector<int> m_FirstOfName;          // per state: the first state with its name
-    std::size_t m_ResolvedStates = 0;
-    std::size_t m_ResolvedParameters = 0;
-    std::size_t m_ResolvedTransitions = 0;
-    bool m_ResolvedOnce = false;
+    // Per state, the transitions that may leave it, in the order they are tried (any
+    // state first, then its own, each in the order added): state s owns
+    // m_Candidates[m_FirstCandidate[s], m_FirstCandidate[s + 1]).
+    std::vector<std::uint32_t> m_Candidates;
+    std::vector<std::uint32_t> m_FirstCandidate;
+    bool m_MachineChanged = true;  // a state, parameter or transition added since Resolve
 };
 
 }  // namespace engine

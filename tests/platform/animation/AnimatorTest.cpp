@@ -331,4 +331,57 @@ TEST_F(AnimatorTest, NamesAddedAfterTheFirstStepsAreFound) {
     EXPECT_EQ(late.CurrentStateName(), "C");
 }
 
+// Each state tries only the transitions that may leave it; the order must still be any
+// state first, then its own, each in the order added, whatever order they were added in,
+// and transitions added between steps join in.
+TEST_F(AnimatorTest, TransitionsAreTriedInTheSameOrderFromEveryState) {
+    Animator& m = object->AddComponent<Animator>();
+    m.AddState("A", 1.0f, true);
+    m.AddState("B", 1.0f, true);
+    m.AddState("A", 1.0f, true);  // a second of the name is never entered
+    m.AddState("C", 1.0f, true);
+    m.AddTransition(AnimatorTransition::From("A", "B").WhenTrigger("ToB"));
+    m.AddTransition(AnimatorTransition::From("Nowhere", "C").WhenTrigger("ToB"));
+    m.AddTransition(AnimatorTransition::From("A", "B").WhenTrigger("ToC"));
+    m.AddTransition(AnimatorTransition::FromAny("C").WhenTrigger("ToC").NotToSelf());
+    m.AddTransition(AnimatorTransition::From("A", "C").WhenTrigger("ToB"));
+    m.AddTransition(AnimatorTransition::From("C", "A").AfterExitTime(0.5f));
+    m.AddTransition(AnimatorTransition::From("B", "Missing").WhenTrigger("ToB"));
+    m.AddTransition(AnimatorTransition::From("B", "C").WhenTrigger("ToB"));
+
+    struct Case {
+        const char* from;
+        float playFrom;  // normalised time to start from
+        const char* trigger;
+        const char* expected;
+        bool triggerLeft;
+    };
+    const Case cases[] = {
+        {"A", 0.0f, "ToB", "B", false},  // the first of two own transitions
+        {"B", 0.0f, "ToB", "C", false},  // one to a missing state is passed over
+        {"A", 0.0f, "ToC", "C", false},  // any state before an own one added earlier
+        {"C", 0.0f, "ToC", "C", true},   // not to itself; exit time not reached
+        {"C", 0.6f, "ToC", "A", true},   // its own transition once the exit time passes
+    };
+    for (const Case& c : cases) {
+        m.Rebind();
+        m.Play(c.from, c.playFrom);
+        m.SetTrigger(c.trigger);
+        m.Step(0.01f);
+        EXPECT_EQ(m.CurrentStateName(), c.expected) << c.from << " on " << c.trigger;
+        EXPECT_EQ(m.IsTriggerSet(c.trigger), c.triggerLeft) << c.from << " on " << c.trigger;
+    }
+
+    m.AddState("D", 1.0f, true);
+    m.AddTransition(AnimatorTransition::FromAny("D").WhenTrigger("ToD"));
+    m.AddTransition(AnimatorTransition::From("D", "B").WhenTrigger("ToB"));
+    m.Rebind();
+    m.SetTrigger("ToD");
+    m.Step(0.01f);
+    EXPECT_EQ(m.CurrentStateName(), "D");
+    m.SetTrigger("ToB");
+    m.Step(0.01f);
+    EXPECT_EQ(m.CurrentStateName(), "B");
+}
+
 }  // namespace
