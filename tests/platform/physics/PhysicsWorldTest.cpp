@@ -327,6 +327,42 @@ TEST_F(PhysicsWorldTest, ObjectAtAnUndefinedPositionTouchesNothing) {
 
 // The sweep-and-prune must find exactly the pairs a check of every pair finds, while
 // colliders move, teleport, leave and join, and the crowd turns from wide to tall.
+using PairKeys = std::set<std::pair<std::uint32_t, std::uint32_t>>;
+
+// The touching pairs (by contact id, lower first) among the items' registered colliders,
+// found by testing every pair: what the broadphase must agree with.
+template <class Items>
+PairKeys TouchingByCheckingEveryPair(const Items& items) {
+    PairKeys touching;
+    WorldShape sa, sb;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].col->IsRegistered()) {
+            continue;
+        }
+        items[i].col->ComputeWorldShape(sa);
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            if (!items[j].col->IsRegistered()) {
+                continue;
+            }
+            items[j].col->ComputeWorldShape(sb);
+            if (Overlaps(sa, sb)) {
+                const std::uint32_t ia = items[i].col->ContactId();
+                const std::uint32_t ib = items[j].col->ContactId();
+                touching.emplace(std::min(ia, ib), std::max(ia, ib));
+            }
+        }
+    }
+    return touching;
+}
+
+std::size_t CountNew(const PairKeys& now, const PairKeys& before) {
+    std::size_t fresh = 0;
+    for (const auto& key : now) {
+        fresh += before.count(key) == 0 ? 1 : 0;
+    }
+    return fresh;
+}
+
 TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
     Random::InitState(1234);
     struct Item {
@@ -360,7 +396,6 @@ TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
         items.push_back({&wall, &AddBox(wall, size)});
     }
     std::set<std::pair<std::uint32_t, std::uint32_t>> before;
-    WorldShape sa, sb;
     for (int frame = 0; frame < 40; ++frame) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             GameObject& go = *items[i].go;
@@ -384,28 +419,8 @@ TEST_F(PhysicsWorldTest, BroadphaseFindsTheSamePairsAsCheckingEveryPair) {
             }
         }
         Frames(1);
-        std::set<std::pair<std::uint32_t, std::uint32_t>> now;
-        std::size_t began = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!items[i].col->IsRegistered()) {
-                continue;
-            }
-            items[i].col->ComputeWorldShape(sa);
-            for (std::size_t j = i + 1; j < items.size(); ++j) {
-                if (!items[j].col->IsRegistered()) {
-                    continue;
-                }
-                items[j].col->ComputeWorldShape(sb);
-                if (Overlaps(sa, sb)) {
-                    const std::uint32_t ia = items[i].col->ContactId();
-                    const std::uint32_t ib = items[j].col->ContactId();
-                    const std::pair<std::uint32_t, std::uint32_t> key{std::min(ia, ib),
-                                                                      std::max(ia, ib)};
-                    now.insert(key);
-                    began += before.count(key) == 0 ? 1 : 0;
-                }
-            }
-        }
+        PairKeys now = TouchingByCheckingEveryPair(items);
+        const std::size_t began = CountNew(now, before);
         ASSERT_EQ(world().ContactCount(), now.size()) << "frame " << frame;
         ASSERT_EQ(world().BeganLastStep(), began) << "frame " << frame;
         before = std::move(now);
@@ -434,7 +449,6 @@ TEST_F(PhysicsWorldTest, OvertakingAndStackedCollidersAreFoundAsByCheckingEveryP
     }
     std::set<std::pair<std::uint32_t, std::uint32_t>> before;
     std::size_t beganTotal = 0;
-    WorldShape sa, sb;
     for (int frame = 0; frame < 50; ++frame) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             GameObject& go = *items[i].go;
@@ -451,22 +465,8 @@ TEST_F(PhysicsWorldTest, OvertakingAndStackedCollidersAreFoundAsByCheckingEveryP
             }
         }
         Frames(1);
-        std::set<std::pair<std::uint32_t, std::uint32_t>> now;
-        std::size_t began = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            items[i].col->ComputeWorldShape(sa);
-            for (std::size_t j = i + 1; j < items.size(); ++j) {
-                items[j].col->ComputeWorldShape(sb);
-                if (Overlaps(sa, sb)) {
-                    const std::uint32_t ia = items[i].col->ContactId();
-                    const std::uint32_t ib = items[j].col->ContactId();
-                    const std::pair<std::uint32_t, std::uint32_t> key{std::min(ia, ib),
-                                                                      std::max(ia, ib)};
-                    now.insert(key);
-                    began += before.count(key) == 0 ? 1 : 0;
-                }
-            }
-        }
+        PairKeys now = TouchingByCheckingEveryPair(items);
+        const std::size_t began = CountNew(now, before);
         ASSERT_EQ(world().ContactCount(), now.size()) << "frame " << frame;
         ASSERT_EQ(world().BeganLastStep(), began) << "frame " << frame;
         beganTotal += began;
