@@ -243,7 +243,9 @@ void RoutineScheduler::ResumeFrame() {
             continue;
         }
         if (IsDue(s)) {
-            const std::shared_ptr<RoutineState> keep = e.state;
+            // Taken, not copied: the entry is done with, and every copy of a reference
+            // count is an atomic add.
+            const std::shared_ptr<RoutineState> keep = std::move(e.state);
             Resume(keep);
         } else {
             kept.push_back(std::move(e));
@@ -292,7 +294,7 @@ void RoutineScheduler::ResumeFixedStep() {
         if (s.generation != e.generation || s.status != RoutineStatus::Waiting) {
             continue;
         }
-        const std::shared_ptr<RoutineState> keep = e.state;
+        const std::shared_ptr<RoutineState> keep = std::move(e.state);
         Resume(keep);
     }
     m_Fixed.clear();
