@@ -357,7 +357,15 @@ void Animator::Step(float dt) {
             break;
         }
     }
-    Advance(dt > 0.0f && std::isfinite(dt) ? dt : 0.0f);
+    const double played = dt > 0.0f && std::isfinite(dt) ? dt : 0.0f;
+    const AnimatorState& state = m_States[static_cast<std::size_t>(m_Current)];
+    if (state.events.empty()) {
+        // Most states have nothing to call: only their time moves.
+        m_StateTime += played * std::max(0.0, static_cast<double>(state.speed));
+        m_FreshEntry = false;
+        return;
+    }
+    Advance(played);
 }
 
 void Animator::Advance(double dt) {
@@ -371,9 +379,6 @@ void Animator::Advance(double dt) {
     const bool fresh = m_FreshEntry;
     m_StateTime = cur;
     m_FreshEntry = false;
-    if (state.events.empty()) {
-        return;  // most states: nothing to call
-    }
 
     const double len = state.length > 0.0f ? state.length : 0.0;
     auto due = [&](double at) { return (at > prev || (fresh && at >= prev)) && at <= cur; };
