@@ -1,29 +1,14 @@
 #pragma once
 
-// What the run-scene benches and the warm-run test share: the shipped data and the
-// services of a run that neither shows the tutorial nor ends by the machine's death.
+// What the run-scene benches and the warm-run test share: the services of a run that
+// neither shows the tutorial nor ends by the machine's death.
 #include "platform/math/Random.h"
 #include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
 
 #include <cstdint>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
 
 namespace dashfall::harness {
-
-/// A file of the source tree's data folder, or nothing.
-inline std::optional<std::string> ReadShippedData(const std::string& relativePath) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// Installs store as the save (tutorial done, a life the window cannot wear down) with
 /// the default services, and seeds the random stream.

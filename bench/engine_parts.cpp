@@ -3,6 +3,7 @@
 // routine scheduler's frame pass. Reports time and heap allocations per call.
 #include "bench/AllocationCounter.h"
 #include "bench/RunSceneHarness.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include "enemies/GenericObjectPooling.h"
 #include "platform/engine/Engine.h"
@@ -34,7 +35,7 @@ struct WarmRun {
     std::unique_ptr<engine::Engine> engine;
 
     explicit WarmRun(benchmark::State& state) {
-        GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
+        GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
         if (!loaded.data) {
             state.SkipWithError(loaded.error.c_str());
             return;

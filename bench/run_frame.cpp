@@ -2,6 +2,7 @@
 // and 300 bullets in flight. Reports microseconds and heap allocations per frame.
 #include "bench/AllocationCounter.h"
 #include "bench/RunSceneHarness.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include "bosses/Kracko.h"
 #include "bosses/KrackoTentacle.h"
@@ -120,7 +121,7 @@ void TopUp(engine::Scene& scene, int enemies, int bullets) {
 }
 
 void BM_RunSceneFrame(benchmark::State& state) {
-    GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
+    GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
     if (!loaded.data) {
         state.SkipWithError(loaded.error.c_str());
         return;
@@ -269,7 +270,7 @@ struct WorstFrameSetup {
 // in it. Only the engine's frame is timed and counted, not the harness that keeps the
 // crowd up. Reports mean, p99, max and the heap allocations per frame.
 void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
-    GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
+    GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
     if (!loaded.data) {
         state.SkipWithError(loaded.error.c_str());
         return;

@@ -1,6 +1,7 @@
 // Counts every heap allocation of the test program (the benches' counter).
 #include "bench/AllocationCounter.h"
 #include "bench/RunSceneHarness.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include "app/lib/Bot.h"
 #include "app/lib/InputScript.h"
@@ -33,7 +34,7 @@ namespace {
 // window, so the run goes on. With a boss, it comes in after the warm-up the way its wave
 // brings it, fights for a while, and must then fight on without allocating either.
 void ExpectNoAllocationInAWarmRun(std::optional<Bosses> boss) {
-    GameDataLoadResult loaded = GameData::Load(harness::ReadShippedData);
+    GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
     ASSERT_TRUE(loaded.data) << loaded.error;
     engine::MemoryStore store;
     harness::InstallRunServices(store, 3);

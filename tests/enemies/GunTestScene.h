@@ -19,14 +19,13 @@
 #include "run/prefabs/EffectPrefab.h"
 #include "run/prefabs/PrefabLibrary.h"
 #include "screens/ShieldButton.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,13 +34,7 @@ namespace dashfall::testing {
 
 /// Reads a file of the source tree's data folder.
 inline std::optional<std::string> ReadGunDataFile(const std::string& relativePath) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadSourceDataFile(relativePath);
 }
 
 /// Round values that keep the tests' arithmetic easy to follow.

@@ -15,12 +15,11 @@
 #include "run/AbilitiesData.h"
 #include "run/Player.h"
 #include "run/prefabs/AbilityPrefabs.h"
+#include "tests/support/EditedDataFiles.h"
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,13 +45,7 @@ protected:
 
 /// A file of the source tree's data folder, by its path relative to it.
 inline std::optional<std::string> ReadSourceDataFile(const std::string& relativePath) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadSourceDataFile(relativePath);
 }
 
 class AbilityTestScene : public ControllerTestScene {

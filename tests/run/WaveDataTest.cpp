@@ -10,14 +10,13 @@
 #include "platform/ui/Localization.h"
 #include "run/Player.h"
 #include "run/SpawnController.h"
+#include "tests/support/EditedDataFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,13 +24,7 @@ namespace dashfall {
 namespace {
 
 std::optional<std::string> ReadShipped(const std::string& relativePath) {
-    std::ifstream in(std::string(DASHFALL_DATA_DIR) + "/" + relativePath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadSourceDataFile(relativePath);
 }
 
 const WaveData& Shipped() {
