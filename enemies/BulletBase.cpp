@@ -22,19 +22,20 @@ void BulletBase::OnEnable() {
     StartCoroutine(HitableRoutine());
 }
 
-engine::Vector3 BulletBase::Heading() {
-    const engine::Quaternion q = gameObject().Rotation();
-    // Compared bit for bit, so the axis is exactly the one Up() would give.
-    if (std::memcmp(&q, &m_HeadingFor, sizeof q) != 0) {
-        m_HeadingFor = q;
-        m_Heading = gameObject().Up();
-    }
-    return m_Heading;
+void BulletBase::RefreshHeading(const engine::Quaternion& rotation) {
+    m_HeadingFor = rotation;
+    m_Heading = gameObject().Up();
 }
 
 void BulletBase::Update() {
     engine::GameObject& go = gameObject();
-    go.Translate(Heading() * (m_Speed * engine::Time::DeltaTime()));
+    const engine::Quaternion q = go.Rotation();
+    // Compared bit for bit, so the axis is exactly the one Up() would give. The check
+    // stays here, not in a call: every bullet asks every frame, and it seldom turns.
+    if (std::memcmp(&q, &m_HeadingFor, sizeof q) != 0) [[unlikely]] {
+        RefreshHeading(q);
+    }
+    go.Translate(m_Heading * (m_Speed * engine::Time::DeltaTime()));
 }
 
 void BulletBase::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -47,8 +47,8 @@ protected:
 
 private:
     engine::Routine LifeRoutine();
-    /// The object's up axis, worked out again only when its rotation changed.
-    engine::Vector3 Heading();
+    /// Works out the object's up axis again: its rotation changed since the last frame.
+    void RefreshHeading(const engine::Quaternion& rotation);
     engine::Routine HitableRoutine();
 
     engine::Quaternion m_HeadingFor{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation is all zeros

@@ -129,18 +129,31 @@ void ParticleSystem::Simulate(float dt) {
     }
     EnsureCapacity();
 
-    // Age and move the live particles, keeping their order.
+    // Age and move the live particles in place, keeping their order: a particle moves
+    // down only past ones that died. Same arithmetic as ApplyLook, its settings read once.
+    Particle* const particles = m_Particles.data();
+    const float fall = gravity * dt;
+    const bool fadeColor = colorOverLifetime;
+    const bool fadeSize = sizeOverLifetime;
+    const Color toColor = endColor;
+    const float toSize = endSizeMultiplier;
     int kept = 0;
     for (int i = 0; i < m_Count; ++i) {
-        Particle p = m_Particles[static_cast<std::size_t>(i)];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
+        Particle& from = particles[i];
+        const float age = from.age + dt;
+        if (age >= from.lifetime) {
             continue;
         }
-        p.velocity.y -= gravity * dt;
+        Particle& p = particles[kept++];
+        if (&p != &from) {
+            p = from;
+        }
+        p.age = age;
+        p.velocity.y -= fall;
         p.position += p.velocity * dt;
-        ApplyLook(*this, p);
-        m_Particles[static_cast<std::size_t>(kept++)] = p;
+        const float f = p.AgeFraction();
+        p.color = fadeColor ? Lerp(p.startColor, toColor, f) : p.startColor;
+        p.size = fadeSize ? p.startSize * Lerp(1.0f, toSize, f) : p.startSize;
     }
     m_Count = kept;
 

@@ -112,6 +112,61 @@ TEST_F(ParticleSystemTest, ParticlesDieAtTheirLifetime) {
     EXPECT_EQ(ps.ParticleCount(), 0);
 }
 
+// Short-lived particles born between long-lived ones die first; the survivors close up
+// in birth order, each with its own age, fall, size and colour carried on.
+TEST_F(ParticleSystemTest, SurvivorsOfEarlierDeathsKeepTheirOrderAndState) {
+    ParticleSystem& ps = Make("mixed", [](ParticleSystem& p) {
+        p.playOnAwake = false;
+        p.shape.type = ParticleShapeType::Cone;
+        p.shape.angle = 0.0f;
+        p.shape.radius = 0.0f;
+        p.startSpeed = 0.0f;
+        p.gravity = 3.0f;
+        p.sizeOverLifetime = true;
+        p.endSizeMultiplier = 0.0f;
+        p.colorOverLifetime = true;
+        p.startColor = Color::Red();
+        p.endColor = Color::Red().WithAlpha(0.0f);
+    });
+    Tick();
+    // Births in this order: short lives among long ones, told apart by start size.
+    struct Birth {
+        float lifetime;
+        float size;
+    };
+    constexpr Birth kBirths[] = {{0.1f, 1.0f}, {2.0f, 2.0f}, {0.1f, 3.0f}, {0.1f, 4.0f},
+                                 {2.0f, 5.0f}, {2.0f, 6.0f}, {0.1f, 7.0f}};
+    for (const Birth& b : kBirths) {
+        ps.startLifetime = b.lifetime;
+        ps.startSize = b.size;
+        ps.Emit(1);
+    }
+    ASSERT_EQ(ps.ParticleCount(), 7);
+    Tick(30);  // half a second: the short lives are over
+    ASSERT_EQ(ps.ParticleCount(), 3);
+    const float age = 30.0f * static_cast<float>(kFrame);
+    const float f = age / 2.0f;
+    constexpr float kSurvivors[] = {2.0f, 5.0f, 6.0f};
+    for (int i = 0; i < 3; ++i) {
+        const Particle& p = ps.GetParticle(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.startSize, kSurvivors[i]);
+        EXPECT_NEAR(p.age, age, 1e-5f);
+        EXPECT_NEAR(p.size, kSurvivors[i] * (1.0f - f), 1e-4f);
+        EXPECT_NEAR(p.color.a, 1.0f - f, 1e-4f);
+        EXPECT_NEAR(p.velocity.y, -3.0f * age, 1e-4f);
+        // Falling from rest: each step adds its new speed, a little past half g t^2.
+        EXPECT_NEAR(p.position.y,
+                    -3.0f * static_cast<float>(kFrame * kFrame) * (30.0f * 31.0f / 2.0f), 1e-4f);
+    }
+    // The same survivors step on together, and die together.
+    Tick(60);
+    EXPECT_EQ(ps.ParticleCount(), 3);
+    EXPECT_EQ(ps.GetParticle(2).startSize, 6.0f);
+    Tick(31);
+    EXPECT_EQ(ps.ParticleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, StopKeepsLiveParticlesAndClearRemovesThem) {
     ParticleSystem& ps = Make("orb", [](ParticleSystem& p) {
         p.emission.rateOverTime = 10.0f;
