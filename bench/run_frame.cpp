@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -264,23 +265,46 @@ struct WorstFrameSetup {
     bool secondForm = false;
 };
 
-// The worst frames of the run: the same crowd, with a finger dragging every frame and a
-// fresh tap beginning every 20 frames, each frame timed on its own, optionally with a boss
-// fighting. The pool is stocked past its peak before the window and the machine cannot die
-// in it. Only the engine's frame is timed and counted, not the harness that keeps the
-// crowd up. Reports mean, p99, max and the heap allocations per frame.
-void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
-    GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
-    if (!loaded.data) {
-        state.SkipWithError(loaded.error.c_str());
-        return;
+// A replay is timed through its own function, so a profiler collecting TimedTick sees
+// the first pass alone.
+[[gnu::noinline]] void ReplayTick(engine::Engine& engine) {
+    engine.Tick(1.0 / 60.0);
+}
+
+// Mean, p99 and max of a list of frame times.
+struct FrameStats {
+    double mean = 0.0;
+    double p99 = 0.0;
+    double max = 0.0;
+};
+FrameStats StatsOf(std::vector<double> micros) {
+    FrameStats st;
+    if (micros.empty()) {
+        return st;
     }
-    const GameData data = std::move(*loaded.data);
-    engine::MemoryStore store;
-    harness::InstallRunServices(store, setup.seed);
-    InstallSceneList(data);
-    {
-        engine::Engine engine;
+    std::sort(micros.begin(), micros.end());
+    double sum = 0.0;
+    for (double m : micros) {
+        sum += m;
+    }
+    const std::size_t n = micros.size();
+    st.mean = sum / static_cast<double>(n);
+    st.p99 = micros[std::min(n - 1, n * 99 / 100)];
+    st.max = micros.back();
+    return st;
+}
+
+// The worst frames of the run: the same crowd, with a finger dragging every frame and a
+// fresh tap beginning every 20 frames, optionally with a boss fighting. The pool is
+// stocked past its peak before the window and the machine cannot die in it. Only the
+// engine's frame is timed, not the harness that keeps the crowd up.
+class WorstFrames {
+public:
+    WorstFrames(const GameData& data, const WorstFrameSetup& setup) {
+        harness::InstallRunServices(m_Store, setup.seed);
+        InstallSceneList(data);
+        m_Engine.emplace();
+        engine::Engine& engine = *m_Engine;
         engine.LoadFirstScene(SceneList::kRun);
         for (int i = 0; i < 240; ++i) {
             engine.Tick(1.0 / 60.0);
@@ -300,51 +324,113 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
         if (setup.boss && SpawnController::instance && GenericObjectPooling::instance) {
             BringBoss(engine, *setup.boss, setup.secondForm);
         }
-        engine::Scene& scene = *engine.ActiveScene();
-        std::int64_t frame = 0;
-        auto input = [&] {
-            const float t = static_cast<float>(frame) * 0.05f;
-            const engine::Vector2 drag{540.0f + 380.0f * std::sin(t),
-                                       960.0f + 700.0f * std::cos(t)};
-            if (frame % 20 == 19) {
-                engine.InputRaw().FingerUp(0, drag);
-            } else if (frame % 20 == 0) {
-                engine.InputRaw().FingerDown(0, drag);
-            } else {
-                engine.InputRaw().FingerMove(0, drag);
-            }
-        };
-        auto step = [&] {
-            if (frame % 6 == 0) {
-                TopUp(scene, 100, 300);
-            }
-            input();
-            ++frame;
-            engine.Tick(1.0 / 60.0);
-        };
+        m_Scene = engine.ActiveScene();
         // Warm: the crowd's churn takes the pool to its peak and every store to its
         // high-water mark well before the window.
         for (int i = 0; i < 6000; ++i) {
-            step();
+            Prepare();
+            engine.Tick(1.0 / 60.0);
         }
         if (GenericObjectPooling::instance) {
             StockPool(engine);
         }
         for (int i = 0; i < 600; ++i) {
-            step();
+            Prepare();
+            engine.Tick(1.0 / 60.0);
         }
         // RUN_FRAME_SKIP=N plays N more frames untimed first: with RUN_FRAME_ITERATIONS, a
         // profiler can look at a few frames deep into the window.
         if (const char* skip = std::getenv("RUN_FRAME_SKIP")) {
             for (long long i = std::atoll(skip); i > 0; --i) {
-                step();
+                Prepare();
+                engine.Tick(1.0 / 60.0);
             }
         }
+    }
+    WorstFrames(const WorstFrames&) = delete;
+    WorstFrames& operator=(const WorstFrames&) = delete;
+    ~WorstFrames() {
+        m_Engine.reset();
+        engine::Services::Reset();
+    }
+
+    engine::Engine& Engine() { return *m_Engine; }
+    engine::Scene& Scene() { return *m_Scene; }
+    std::int64_t Frame() const { return m_Frame; }
+
+    // The harness's part of a frame, untimed: the crowd topped up and the finger moved.
+    void Prepare() {
+        if (m_Frame % 6 == 0) {
+            TopUp(*m_Scene, 100, 300);
+        }
+        const float t = static_cast<float>(m_Frame) * 0.05f;
+        const engine::Vector2 drag{540.0f + 380.0f * std::sin(t), 960.0f + 700.0f * std::cos(t)};
+        if (m_Frame % 20 == 19) {
+            m_Engine->InputRaw().FingerUp(0, drag);
+        } else if (m_Frame % 20 == 0) {
+            m_Engine->InputRaw().FingerDown(0, drag);
+        } else {
+            m_Engine->InputRaw().FingerMove(0, drag);
+        }
+        ++m_Frame;
+    }
+
+    // Where the run stands: every pooled object's state and place, and the player's life.
+    // Two passes of the same frames end with the same print.
+    std::uint64_t Print() const {
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        if (GenericObjectPooling::instance) {
+            for (const engine::GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
+                const engine::Vector3 p = o->Position();
+                mix(o->ActiveSelf() ? 1 : 0);
+                mix(std::bit_cast<std::uint32_t>(p.x));
+                mix(std::bit_cast<std::uint32_t>(p.y));
+            }
+        }
+        mix(std::bit_cast<std::uint64_t>(Player::instance ? Player::instance->Life() : 0.0));
+        mix(static_cast<std::uint64_t>(m_Scene->Objects().size()));
+        return h;
+    }
+
+private:
+    engine::MemoryStore m_Store;
+    std::optional<engine::Engine> m_Engine;
+    engine::Scene* m_Scene = nullptr;
+    std::int64_t m_Frame = 0;
+};
+
+// How many passes of the same frames the worst-frame benches time: the first is the
+// benchmark's own, the others replay exactly its frames from a fresh scene.
+// RUN_FRAME_PASSES=N, default 3 (1 under RUN_FRAME_ITERATIONS, a profiler's run).
+int Passes() {
+    if (const char* n = std::getenv("RUN_FRAME_PASSES")) {
+        return std::max(1, std::atoi(n));
+    }
+    return std::getenv("RUN_FRAME_ITERATIONS") ? 1 : 3;
+}
+
+// Reports mean, p99 and max of the timed frames (one run, as a player's machine would
+// see them) and the heap allocations per frame. With more than one pass it also reports
+// passmin_*: the same figures over each frame's fastest time in any pass. The frames are
+// the same in every pass, so that takes out most of a shared machine's noise; it is an
+// extra figure, not the frame's time.
+void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
+    GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
+    if (!loaded.data) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    const GameData data = std::move(*loaded.data);
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    std::uint64_t print = 0;
+    {
+        WorstFrames run(data, setup);
+        engine::Engine& engine = run.Engine();
         const std::size_t pooled0 = GenericObjectPooling::instance
                                         ? GenericObjectPooling::instance->m_PooledObjects.size()
                                         : 0;
-        std::vector<double> micros;
-        micros.reserve(1 << 20);
         if (std::getenv("RUN_FRAME_TRACE_ALLOCATIONS")) {
             std::array<void*, 4> warm{};
             backtrace(warm.data(), static_cast<int>(warm.size()));  // loads its library now
@@ -354,11 +440,7 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
         std::uint64_t allocFrames = 0;
         double tapMax = 0.0;
         for (auto _ : state) {
-            if (frame % 6 == 0) {
-                TopUp(scene, 100, 300);
-            }
-            input();
-            ++frame;
+            run.Prepare();
             const std::uint64_t a0 = g_Allocations;
             const auto t0 = std::chrono::steady_clock::now();
             TimedTick(engine);
@@ -366,35 +448,23 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
             tickAllocs += g_Allocations - a0;
             allocFrames += g_Allocations != a0 ? 1 : 0;
             const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-            if (frame % 20 == 0) {
+            if (run.Frame() % 20 == 0) {
                 tapMax = std::max(tapMax, us);
             }
             if (micros.size() < micros.capacity()) {
                 micros.push_back(us);
             }
         }
-        // RUN_FRAME_TIMES=FILE writes each frame's time in frame order: the frames are the
-        // same from run to run, so a per-frame minimum over runs takes out the machine's noise.
-        if (const char* path = std::getenv("RUN_FRAME_TIMES")) {
-            std::ofstream out(path);
-            for (double m : micros) {
-                out << m << '\n';
-            }
-        }
-        const double allocs = static_cast<double>(tickAllocs);
-        std::sort(micros.begin(), micros.end());
-        double sum = 0.0;
-        for (double m : micros) {
-            sum += m;
-        }
+        g_OnAllocation = nullptr;
         const std::size_t n = micros.size();
         state.counters["allocs_per_frame"] =
-            allocs / static_cast<double>(std::max<std::size_t>(n, 1));
+            static_cast<double>(tickAllocs) / static_cast<double>(std::max<std::size_t>(n, 1));
         state.counters["alloc_frames"] = static_cast<double>(allocFrames);
         if (n > 0) {
-            state.counters["mean_us"] = sum / static_cast<double>(n);
-            state.counters["p99_us"] = micros[std::min(n - 1, n * 99 / 100)];
-            state.counters["max_us"] = micros.back();
+            const FrameStats st = StatsOf(micros);
+            state.counters["mean_us"] = st.mean;
+            state.counters["p99_us"] = st.p99;
+            state.counters["max_us"] = st.max;
             state.counters["tap_max_us"] = tapMax;
             state.counters["beaten"] = SpawnController::BeatedGame ? 1.0 : 0.0;
             state.counters["pool_growth"] = static_cast<double>(
@@ -403,9 +473,41 @@ void RunWorstFrames(benchmark::State& state, const WorstFrameSetup& setup) {
                     : 0);
         }
         state.counters["player_life"] = Player::instance ? Player::instance->Life() : 0.0;
+        print = run.Print();
     }
-    g_OnAllocation = nullptr;
-    engine::Services::Reset();
+    // RUN_FRAME_TIMES=FILE writes each frame's time in frame order (the first pass).
+    if (const char* path = std::getenv("RUN_FRAME_TIMES")) {
+        std::ofstream out(path);
+        for (double m : micros) {
+            out << m << '\n';
+        }
+    }
+    const int passes = Passes();
+    if (passes < 2 || micros.empty()) {
+        return;
+    }
+    std::vector<double> fastest = micros;
+    bool same = true;
+    for (int pass = 1; pass < passes && same; ++pass) {
+        WorstFrames replay(data, setup);
+        engine::Engine& engine = replay.Engine();
+        for (double& best : fastest) {
+            replay.Prepare();
+            const auto t0 = std::chrono::steady_clock::now();
+            ReplayTick(engine);
+            const auto t1 = std::chrono::steady_clock::now();
+            best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        // A replay that went another way timed other frames: no minimum then.
+        same = replay.Print() == print;
+    }
+    state.counters["passes"] = same ? passes : 0;
+    if (same) {
+        const FrameStats st = StatsOf(std::move(fastest));
+        state.counters["passmin_mean_us"] = st.mean;
+        state.counters["passmin_p99_us"] = st.p99;
+        state.counters["passmin_max_us"] = st.max;
+    }
 }
 
 void BM_RunSceneWorstFrame(benchmark::State& state) {
