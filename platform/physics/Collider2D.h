@@ -55,8 +55,8 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    Pose2D CurrentPose() const {
-        const GameObject& go = gameObject();
+    Pose2D CurrentPose() const { return PoseOf(gameObject()); }
+    static Pose2D PoseOf(const GameObject& go) {
         // Root objects (most colliders) read their local transform directly.
         const bool root = go.Parent() == nullptr;
         Pose2D pose;
@@ -72,11 +72,15 @@ private:
     PhysicsWorld* m_World = nullptr;
     int m_Proxy = -1;  // index in the world's proxies
     std::uint32_t m_Id = 0;
-    // The shapes of the last two steps; m_Shapes[m_Current] is the newest.
+    // While in the world, its step state lives in the world's proxy; the collider keeps
+    // it when it leaves (m_Anchor, m_HasPrevious, m_LastStep and, for a circle, its last
+    // shape in m_Shapes[m_Current]), so that rejoining within the step keeps the path.
+    // Other shapes keep the last two steps' shapes here; m_Shapes[m_Current] is the
+    // newest. A circle's slot also holds the last step's circle while it sweeps.
     WorldShape m_Shapes[2];
     Vector2 m_Anchor;  // the object's position at the last step
     std::uint8_t m_Current = 0;
-    std::uint64_t m_LastStep = 0;  // the world step that built m_Shapes[m_Current]
+    std::uint64_t m_LastStep = 0;  // the world step the kept state is from
     bool m_HasPrevious = false;
 
 protected:

@@ -90,6 +90,17 @@ void PhysicsWorld::Register(Collider2D& c) {
     p.id = c.m_Id;
     p.object = &c.gameObject();
     p.collider = &c;
+    p.circle = c.m_IsCircle;
+    p.hasPrevious = c.m_HasPrevious;
+    if (p.hasPrevious) {
+        const WorldShape& last = c.m_Shapes[c.m_Current];
+        p.kind = last.kind;
+        p.centre = last.centre;
+        p.radius = last.radius;
+        p.min = last.min;
+        p.max = last.max;
+        p.anchor = c.m_Anchor;
+    }
     // Joins at the end; the next step sorts it into place. (The sweep keeps a flag in the
     // top bit of a proxy's index.)
     assert(m_Proxies.size() < kStartsHere);
@@ -121,7 +132,21 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     }
     // Left in place, dead, until the next step packs the list: leaving stays cheap when
     // a whole scene goes, and the sweep order holds.
-    m_Proxies[static_cast<std::size_t>(c.m_Proxy)].collider = nullptr;
+    Proxy& p = m_Proxies[static_cast<std::size_t>(c.m_Proxy)];
+    p.collider = nullptr;
+    // What rejoining within this step needs to go on from where it was.
+    c.m_HasPrevious = p.hasPrevious;
+    c.m_Anchor = p.anchor;
+    c.m_LastStep = m_StepCount;
+    if (p.circle) {
+        WorldShape& last = c.m_Shapes[c.m_Current];
+        last.kind = p.kind;
+        last.centre = p.centre;
+        last.end = p.centre;
+        last.radius = p.radius;
+        last.min = p.min;
+        last.max = p.max;
+    }
     ++m_DeadCount;
     c.m_World = nullptr;
     c.m_Proxy = -1;
@@ -221,9 +246,8 @@ void PhysicsWorld::RefreshProxies() {
     for (std::size_t i = 0; i < count; ++i) {
         Proxy& p = m_Proxies[i];
         Collider2D& c = *p.collider;
-        const Pose2D pose = c.CurrentPose();
-        const std::uint8_t next = c.m_Current ^ 1u;
-        WorldShape& cur = c.m_Shapes[next];
+        const Pose2D pose = Collider2D::PoseOf(*p.object);
+        const bool continuous = c.continuous;
         // What follows reads the new shape from registers, not back from the shape just
         // written (a load that spans two smaller stores waits for them to reach memory).
         WorldShape::Kind kind = WorldShape::Kind::Circle;
@@ -231,68 +255,77 @@ void PhysicsWorld::RefreshProxies() {
         float radius = 0.0f;
         Vector2 min;
         Vector2 max;
-        if (c.m_IsCircle) {
+        WorldShape* cur = nullptr;
+        if (p.circle) {
             static_cast<const CircleCollider2D&>(c).Circle(pose, centre, radius);
-            cur.SetCircle(centre, radius);
             min = {centre.x - radius, centre.y - radius};
             max = {centre.x + radius, centre.y + radius};
         } else {
-            c.BuildShape(pose, cur);
-            kind = cur.kind;
-            centre = cur.centre;
-            radius = cur.radius;
-            min = cur.min;
-            max = cur.max;
+            const std::uint8_t next = c.m_Current ^ 1u;
+            cur = &c.m_Shapes[next];
+            c.m_Current = next;
+            c.BuildShape(pose, *cur);
+            kind = cur->kind;
+            centre = cur->centre;
+            radius = cur->radius;
+            min = cur->min;
+            max = cur->max;
         }
         // An object sent to infinity or NaN touches nothing (and cannot upset the sort).
         const bool finite = std::isfinite(min.x + min.y + max.x + max.y);
         if (!finite) {
-            cur.SetNone(Vector2::Zero());
-            kind = cur.kind;
-            centre = cur.centre;
-            radius = cur.radius;
-            min = cur.min;
-            max = cur.max;
+            if (cur) {
+                cur->SetNone(Vector2::Zero());
+            }
+            kind = WorldShape::Kind::None;
+            centre = Vector2::Zero();
+            radius = 0.0f;
+            min = Vector2::Zero();
+            max = Vector2::Zero();
         }
         const Vector2 anchor = finite ? pose.position : Vector2::Zero();
-        p.kind = kind;
-        p.plainCircle = kind == WorldShape::Kind::Circle && !(c.m_HasPrevious && c.continuous);
-        p.centre = centre;
-        p.radius = radius;
-        p.min = min;
-        p.max = max;
+        const bool hasPrevious = p.hasPrevious;
+        if (p.circle && continuous && hasPrevious) {
+            // It sweeps: its path starts from the last step's circle.
+            WorldShape& prev = c.m_Shapes[c.m_Current];
+            prev.kind = p.kind;
+            prev.centre = p.centre;
+            prev.end = p.centre;
+            prev.radius = p.radius;
+            prev.min = p.min;
+            prev.max = p.max;
+        }
         float loX = min.x;
         float loY = min.y;
         float hiX = max.x;
         float hiY = max.y;
-        if (c.m_HasPrevious) {
-            const WorldShape& prev = c.m_Shapes[c.m_Current];
-            const Vector2 delta = anchor - c.m_Anchor;
+        if (hasPrevious) {
+            const Vector2 delta = anchor - p.anchor;
             p.delta = delta;
-            p.sweeps = c.continuous;
+            p.sweeps = continuous;
             // Also the current shape taken back by the move: where a sweep of the other
             // collider against this one looks.
-            loX = std::min(std::min(loX, prev.min.x), loX - delta.x);
-            loY = std::min(std::min(loY, prev.min.y), loY - delta.y);
-            hiX = std::max(std::max(hiX, prev.max.x), hiX - delta.x);
-            hiY = std::max(std::max(hiY, prev.max.y), hiY - delta.y);
+            loX = std::min(std::min(loX, p.min.x), loX - delta.x);
+            loY = std::min(std::min(loY, p.min.y), loY - delta.y);
+            hiX = std::max(std::max(hiX, p.max.x), hiX - delta.x);
+            hiY = std::max(std::max(hiY, p.max.y), hiY - delta.y);
         } else {
             p.delta = Vector2::Zero();
             p.sweeps = false;
         }
-        p.fatMin[0] = loX;
-        p.fatMin[1] = loY;
-        p.fatMax[0] = hiX;
-        p.fatMax[1] = hiY;
+        p.kind = kind;
+        p.plainCircle = kind == WorldShape::Kind::Circle && !(hasPrevious && continuous);
+        p.centre = centre;
+        p.radius = radius;
+        p.min = min;
+        p.max = max;
+        p.anchor = anchor;
+        p.hasPrevious = true;
         SweepKey& key = m_Keys[m_Rank[i]];
         key.lo = ax == 0 ? loX : loY;
         key.hi = ax == 0 ? hiX : hiY;
         key.otherLo = ax == 0 ? loY : loX;
         key.otherHi = ax == 0 ? hiY : hiX;
-        c.m_Current = next;
-        c.m_Anchor = anchor;
-        c.m_HasPrevious = true;
-        c.m_LastStep = m_StepCount;
         const float midX = 0.5f * (loX + hiX);
         const float midY = 0.5f * (loY + hiY);
         sum[0] += midX;
@@ -326,14 +359,10 @@ void PhysicsWorld::RefreshProxies() {
 }
 
 void PhysicsWorld::WriteKeys() {
-    const int ax = m_Axis;
-    const int ox = 1 - ax;
+    // The keys hold both axes' ends: the axes trade places.
     for (SweepKey& key : m_Keys) {
-        const Proxy& p = m_Proxies[key.proxy];
-        key.lo = p.fatMin[ax];
-        key.hi = p.fatMax[ax];
-        key.otherLo = p.fatMin[ox];
-        key.otherHi = p.fatMax[ox];
+        std::swap(key.lo, key.otherLo);
+        std::swap(key.hi, key.otherHi);
     }
 }
 
@@ -572,9 +601,7 @@ void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
     } else if (!BoxesOverlap(a.min, a.max, b.min, b.max)) {
         touching = false;
     } else {
-        const Collider2D& ca = *a.collider;
-        const Collider2D& cb = *b.collider;
-        touching = Overlaps(ca.m_Shapes[ca.m_Current], cb.m_Shapes[cb.m_Current]);
+        touching = Overlaps(ShapeOf(a, m_ShapeA), ShapeOf(b, m_ShapeB));
     }
     // A path that crossed the other collider begins a contact too, but they are not
     // touching after the step: the next crossing is a new contact, and a pair that
@@ -682,11 +709,26 @@ void PhysicsWorld::FindPairs() {
     }
 }
 
+const WorldShape& PhysicsWorld::ShapeOf(const Proxy& p, WorldShape& scratch) {
+    if (!p.circle) {
+        const Collider2D& c = *p.collider;
+        return c.m_Shapes[c.m_Current];
+    }
+    scratch.kind = p.kind;
+    scratch.centre = p.centre;
+    scratch.end = p.centre;
+    scratch.radius = p.radius;
+    scratch.min = p.min;
+    scratch.max = p.max;
+    return scratch;
+}
+
 bool PhysicsWorld::SweptOverlap(const Proxy& mover, const Proxy& other) {
     const Collider2D& m = *mover.collider;
-    const WorldShape& cur = m.m_Shapes[m.m_Current];
-    const WorldShape& prev = m.m_Shapes[m.m_Current ^ 1u];
-    const WorldShape& target = other.collider->m_Shapes[other.collider->m_Current];
+    // A sweeping circle's last circle was kept in its collider at the refresh.
+    const WorldShape& cur = ShapeOf(mover, m_ShapeA);
+    const WorldShape& prev = m.m_Shapes[mover.circle ? m.m_Current : m.m_Current ^ 1u];
+    const WorldShape& target = ShapeOf(other, m_ShapeB);
     // Sweep in the other collider's frame: the mover starts where it was, moved along
     // by the other's own move, so two movers are judged by their relative path.
     const Vector2 shift = other.delta;

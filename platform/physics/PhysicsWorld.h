@@ -49,9 +49,9 @@ public:
     void Unregister(Rigidbody2D& body);
 
 private:
-    // One collider in the world, in joining order. Circles keep their shape here too, so
-    // the common circle pair is judged without touching the collider; the fields the pair
-    // test reads come first.
+    // One collider in the world, in joining order, with its step state. Circles keep
+    // their shape only here, so a circle's step neither writes to its collider nor reads
+    // more of it than its offset and radius; the fields the pair test reads come first.
     struct Proxy {
         Vector2 centre;  // current circle
         float radius;
@@ -60,11 +60,12 @@ private:
         WorldShape::Kind kind;
         bool sweeps;       // continuous and was in the world at the last step
         bool plainCircle;  // a circle that does not sweep: the pair test's fast path
+        bool circle;       // a CircleCollider2D
+        bool hasPrevious;  // was in the world at the last step (anchor and box are its)
         Vector2 min;       // box of the current shape
         Vector2 max;
-        float fatMin[2];  // box around the last and the current shape
-        float fatMax[2];
-        Vector2 delta;  // how far the object moved since the last step
+        Vector2 anchor;  // the object's position at the last step
+        Vector2 delta;   // how far the object moved since the last step
         Collider2D* collider;
     };
     // A proxy's box along and across the sweep axis, kept in sweep order: sorting these
@@ -100,6 +101,9 @@ private:
     void Touching(const Proxy& a, const Proxy& b);
     void WriteKeys();
     bool SweptOverlap(const Proxy& mover, const Proxy& other);
+    // The proxy's current shape: a circle's is built into scratch, others' are the
+    // collider's own.
+    static const WorldShape& ShapeOf(const Proxy& p, WorldShape& scratch);
     void Deliver();
     static void Tell(Collider2D& self, Collider2D& other);
 
@@ -140,6 +144,8 @@ private:
     PairSet m_Current;
     std::vector<Begin> m_Begins;
     WorldShape m_Swept;
+    WorldShape m_ShapeA;
+    WorldShape m_ShapeB;
     std::vector<Vector2> m_HullInput;
     mutable WorldShape m_Query;
     std::uint32_t m_NextId = 0;

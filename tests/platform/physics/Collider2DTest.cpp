@@ -118,6 +118,95 @@ TEST_F(ContinuousRejoinTest, ObjectBackFromItsPoolWithinAFrameIsNotSwept) {
     EXPECT_EQ(enemyLog->count, 0);
 }
 
+// Switching a collider off and on within a step (a dash begins its contacts anew this
+// way) keeps its path: its last shape, its position and its move go on as before.
+struct RejoinCase {
+    const char* name;
+    bool circleMover;
+    bool moverContinuousBefore;  // the mover only turns continuous as it jumps if not
+    int moverRejoins;            // times switched off and on before the jump
+    bool rejoinInHandler;        // switched off and on while told of a contact instead
+    bool enemyRejoins;
+    Vector2 enemyStart;
+    Vector2 enemyMove;
+    int begins;
+};
+
+// Switches its object's collider off and on the first time it is told of a contact.
+struct RejoinOnContact : Component {
+    Collider2D* collider = nullptr;
+    bool done = false;
+    void OnTriggerEnter2D(Collider2D&) override {
+        if (!done && collider) {
+            done = true;
+            collider->SetEnabled(false);
+            collider->SetEnabled(true);
+        }
+    }
+};
+
+class ContinuousRejoinTableTest : public PhysicsFixture,
+                                  public ::testing::WithParamInterface<RejoinCase> {};
+
+TEST_P(ContinuousRejoinTableTest, RejoinWithinAStepKeepsThePath) {
+    const RejoinCase& tc = GetParam();
+    GameObject& enemy = Object("Enemy", tc.enemyStart);
+    Collider2D& enemyCollider = AddBox(enemy, {0.1f, 2.0f});
+    ContactLog& le = AddLog(enemy);
+    GameObject& mover = Object("Mover", {-3.0f, 0.0f});
+    Collider2D& c = tc.circleMover ? static_cast<Collider2D&>(AddCircle(mover, 0.2f))
+                                   : static_cast<Collider2D&>(AddBox(mover, {0.4f, 0.4f}));
+    c.continuous = tc.moverContinuousBefore;
+    if (tc.rejoinInHandler) {
+        // Something the mover starts on, so that it is told of a contact at the first step.
+        GameObject& post = Object("Post", {-3.0f, 0.5f});
+        AddCircle(post, 0.4f);
+        mover.AddComponent<RejoinOnContact>().collider = &c;
+    }
+    Frames(1);
+    for (int i = 0; i < tc.moverRejoins; ++i) {
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+    }
+    if (tc.enemyRejoins) {
+        enemyCollider.SetEnabled(false);
+        enemyCollider.SetEnabled(true);
+    }
+    c.continuous = true;
+    mover.SetPosition({3.0f, 0.0f});
+    enemy.Translate(tc.enemyMove);
+    Frames(1);
+    EXPECT_EQ(le.count, tc.begins);
+    // The next step starts from the new place: nothing left to cross.
+    Frames(1);
+    EXPECT_EQ(le.count, tc.begins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContinuousRejoinTableTest,
+    ::testing::Values(
+        RejoinCase{"CircleOnce", true, true, 1, false, false, {}, {}, 1},
+        RejoinCase{"CircleTwice", true, true, 2, false, false, {}, {}, 1},
+        RejoinCase{"Box", false, true, 1, false, false, {}, {}, 1},
+        RejoinCase{"CircleTurnedContinuousAsItJumps", true, false, 1, false, false, {}, {}, 1},
+        RejoinCase{"BoxTurnedContinuousAsItJumps", false, false, 0, false, false, {}, {}, 1},
+        RejoinCase{"CircleInAContactHandler", true, true, 0, true, false, {}, {}, 1},
+        RejoinCase{"BoxInAContactHandler", false, true, 0, true, false, {}, {}, 1},
+        // The enemy keeps its own move too: it reached the path after the mover went by.
+        RejoinCase{
+            "EnemyArrivingBehind", true, true, 0, false, true, {0.0f, 4.0f}, {0.0f, -4.0f}, 0},
+        RejoinCase{"BoxPastEnemyArrivingBehind",
+                   false,
+                   true,
+                   1,
+                   false,
+                   true,
+                   {0.0f, 4.0f},
+                   {0.0f, -4.0f},
+                   0},
+        RejoinCase{"EnemyLeavingAfterCrossing", true, true, 1, false, true, {}, {0.0f, 1.5f}, 1}),
+    [](const ::testing::TestParamInfo<RejoinCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ContinuousColliderTest, OtherLandingOnAndLeavingEachStepBeginsAtEachLanding) {
     // Enemies dropped onto a still continuous machine and taken away again, step by step:
     // moving apart ends the contact although the relative path starts on the machine.
