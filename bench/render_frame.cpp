@@ -1,21 +1,46 @@
-// One frame of a busy run drawn by the software renderer at 1080 x 1920: 200 sprites of
-// mixed kinds turning, 300 particles, a few trails and a HUD whose score text changes
-// every frame. Reports the time per frame.
+// Frames of a busy run drawn by the software renderer at 1080 x 1920. The run scene case
+// draws the game's own run scene at full stretch (a boss fighting, 100 enemies and 300
+// bullets kept up, the player dashing), the engine stepped between frames as in play. The
+// synthetic case is a hand-made crowd (200 sprites of mixed kinds turning, 300 particles,
+// four trails and a HUD whose score changes every frame) whose trails never age, so each
+// ends in one long segment to its head: heavier than any frame of play, kept comparable.
+// Only the drawing is timed.
+#include "bench/RunSceneHarness.h"
+#include "tests/support/EditedDataFiles.h"
+
+#include "bosses/Kracko.h"
+#include "bosses/KrackoTentacle.h"
+#include "bosses/Oracle.h"
+#include "bosses/TwinEagle.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/GenericObjectPooling.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/SpriteRenderer.h"
 #include "platform/effects/TrailRenderer.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/sdl/SoftwareRenderer.h"
+#include "platform/services/Services.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "run/BackgroundChanger.h"
+#include "run/Bosses.h"
+#include "run/GameData.h"
+#include "run/SceneList.h"
+#include "run/SpawnController.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -151,7 +176,21 @@ struct BusyRun {
     }
 };
 
-void BM_RenderBusyFrame(benchmark::State& state) {
+void ReportStats(benchmark::State& state, SoftwareRenderer& renderer, std::uint64_t bakedBefore) {
+    // A steady run bakes nothing new; this shows if it does.
+    state.counters["bakes/frame"] =
+        benchmark::Counter(static_cast<double>(renderer.Sprites().Builds() - bakedBefore),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["blitMpx"] = static_cast<double>(renderer.Stats().blitPixels) / 1e6;
+    state.counters["sprites"] = renderer.Stats().sprites;
+    state.counters["particles"] = renderer.Stats().particles;
+    state.counters["trails"] = renderer.Stats().trails;
+    state.counters["texts"] = renderer.Stats().texts;
+    state.counters["cacheMB"] = static_cast<double>(renderer.Stats().spriteCacheBytes) / (1 << 20);
+    state.counters["backdropMB"] = static_cast<double>(renderer.Stats().backdropBytes) / (1 << 20);
+}
+
+void BM_RenderSyntheticFrame(benchmark::State& state) {
     BusyRun run;
     SoftwareRenderer renderer;
     RenderSettings settings;
@@ -167,19 +206,144 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         renderer.Render(run.engine.ActiveScene(), settings);
         benchmark::DoNotOptimize(renderer.Buffer().Data());
     }
-    // A steady run bakes nothing new; this shows if it does.
-    state.counters["bakes/frame"] =
-        benchmark::Counter(static_cast<double>(renderer.Sprites().Builds() - bakedBefore),
-                           benchmark::Counter::kAvgIterations);
-    state.counters["blitMpx"] = static_cast<double>(renderer.Stats().blitPixels) / 1e6;
-    state.counters["sprites"] = renderer.Stats().sprites;
-    state.counters["particles"] = renderer.Stats().particles;
-    state.counters["trails"] = renderer.Stats().trails;
-    state.counters["texts"] = renderer.Stats().texts;
-    state.counters["cacheMB"] = static_cast<double>(renderer.Stats().spriteCacheBytes) / (1 << 20);
-    state.counters["backdropMB"] = static_cast<double>(renderer.Stats().backdropBytes) / (1 << 20);
+    ReportStats(state, renderer, bakedBefore);
 }
-BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RenderSyntheticFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+constexpr std::array<const char*, 7> kEnemyKinds{"Zealot",    "Hunter",    "BombBat",     "Banner",
+                                                 "HyperFire", "MegaSonic", "FlyingSaucer"};
+
+// Keeps the arena full: enemies and bullets that died or hit come back at once.
+void TopUp(int enemies, int bullets) {
+    int liveEnemies = 0;
+    int liveBullets = 0;
+    for (GameObject* o : dashfall::GenericObjectPooling::instance->m_PooledObjects) {
+        if (!o->ActiveSelf()) {
+            continue;
+        }
+        if (o->tag == "Bullet") {
+            ++liveBullets;
+        } else if (std::find(kEnemyKinds.begin(), kEnemyKinds.end(), o->tag) != kEnemyKinds.end()) {
+            ++liveEnemies;
+        }
+    }
+    for (int i = liveEnemies; i < enemies; ++i) {
+        GameObject* e = dashfall::GenericObjectPooling::instance->GetPooledObject(
+            kEnemyKinds[static_cast<std::size_t>(i) % kEnemyKinds.size()]);
+        if (!e) {
+            break;
+        }
+        e->SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-9.0f, 9.0f), 0.0f});
+        e->SetActive(true);
+    }
+    for (int i = liveBullets; i < bullets; ++i) {
+        GameObject* b = dashfall::GenericObjectPooling::instance->GetPooledObject("Bullet");
+        if (!b) {
+            break;
+        }
+        b->SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-9.0f, 9.0f), 0.0f});
+        b->SetRotation(Quaternion::FromZ(Random::Range(0.0f, 360.0f)));
+        b->SetActive(true);
+    }
+}
+
+// Brings the boss in the way its wave does and makes it fight on for the whole window.
+void BringBoss(Engine& engine, dashfall::Bosses boss) {
+    using namespace dashfall;
+    SpawnController::instance->Spawn(BossTag(boss), false);
+    engine.Tick(1.0 / 60.0);  // its first-frame set-up reads its life
+    constexpr float kEndless = 1e9f;
+    for (GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
+        if (o->tag != BossTag(boss) || !o->ActiveSelf()) {
+            continue;
+        }
+        std::vector<EnemyBase*> parts;
+        o->GetComponentsInChildren<EnemyBase>(parts, true);
+        for (EnemyBase* part : parts) {
+            part->SetInitialLife(kEndless);
+            part->SetLife(kEndless);
+        }
+    }
+}
+
+// The run scene at full stretch, arg 0 the boss fighting (1 Kracko, 2 Twin Eagle, 3 Oracle):
+// the busiest wave over and over, 100 enemies and 300 bullets kept up, a finger dragging and
+// a tap every 20 frames. The engine steps untimed between the timed frames, so trails,
+// particles and animations age as in play.
+void BM_RenderRunSceneFrame(benchmark::State& state) {
+    using namespace dashfall;
+    GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
+    if (!loaded.data) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    const GameData data = std::move(*loaded.data);
+    MemoryStore store;
+    harness::InstallRunServices(store, 2);
+    InstallSceneList(data);
+    {
+        Engine engine;
+        engine.LoadFirstScene(SceneList::kRun);
+        for (int i = 0; i < 240; ++i) {  // past the ready-go sequence
+            engine.Tick(1.0 / 60.0);
+        }
+        if (SpawnController::instance && !SpawnController::instance->Waves().empty()) {
+            std::vector<Wave>& waves = SpawnController::instance->Waves();
+            const Wave* busiest = &waves.front();
+            for (const Wave& w : waves) {
+                if (!w.bossWave && w.enemiesPerWave > busiest->enemiesPerWave) {
+                    busiest = &w;
+                }
+            }
+            const Wave keep = *busiest;
+            waves.assign(10'000, keep);
+            BringBoss(engine, static_cast<Bosses>(state.range(0)));
+        }
+        std::int64_t frame = 0;
+        auto step = [&] {
+            if (frame % 6 == 0) {
+                TopUp(100, 300);
+            }
+            const float t = static_cast<float>(frame) * 0.05f;
+            const Vector2 drag{540.0f + 380.0f * std::sin(t), 960.0f + 700.0f * std::cos(t)};
+            if (frame % 20 == 19) {
+                engine.InputRaw().FingerUp(0, drag);
+            } else if (frame % 20 == 0) {
+                engine.InputRaw().FingerDown(0, drag);
+            } else {
+                engine.InputRaw().FingerMove(0, drag);
+            }
+            ++frame;
+            engine.Tick(1.0 / 60.0);
+        };
+        SoftwareRenderer renderer;
+        RenderSettings settings;
+        settings.backgroundIndex = BackgroundChanger::ShownStage();
+        for (int i = 0; i < 600; ++i) {  // the crowd gathers, the caches warm
+            step();
+            renderer.Render(engine.ActiveScene(), settings);
+        }
+        const std::uint64_t bakedBefore = renderer.Sprites().Builds();
+        for (auto _ : state) {
+            step();
+            const auto t0 = std::chrono::steady_clock::now();
+            renderer.Render(engine.ActiveScene(), settings);
+            benchmark::DoNotOptimize(renderer.Buffer().Data());
+            const auto t1 = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        }
+        ReportStats(state, renderer, bakedBefore);
+    }
+    Services::Reset();
+}
+BENCHMARK(BM_RenderRunSceneFrame)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->ArgName("boss")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 void BM_RenderBackdropOnly(benchmark::State& state) {
     SoftwareRenderer renderer;
