@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
+  libx11-dev libxrandr-dev libxi-dev
   libsqlite3-dev nlohmann-json3-dev
   xvfb xauth
   emscripten nodejs npm chromium

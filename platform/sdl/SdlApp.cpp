@@ -9,11 +9,13 @@
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SoftwareRenderer.h"
-
-#include <SDL2/SDL.h>
+#include "platform/x11/X11Window.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,7 @@ std::vector<std::string> StatsLines(const FrameTimes& t, Engine& engine,
 }
 
 struct Window {
+    const SdlCalls* sdl = nullptr;
     SDL_Window* window = nullptr;
     // Set only when the frame goes through an SDL renderer (the user chose a render driver,
     // or the window gave no surface); otherwise it is scaled into the window's surface.
@@ -82,16 +85,16 @@ struct Window {
     FrameScaler scaler;
     ~Window() {
         if (staging) {
-            SDL_FreeSurface(staging);
+            sdl->FreeSurface(staging);
         }
         if (texture) {
-            SDL_DestroyTexture(texture);
+            sdl->DestroyTexture(texture);
         }
         if (renderer) {
-            SDL_DestroyRenderer(renderer);
+            sdl->DestroyRenderer(renderer);
         }
         if (window) {
-            SDL_DestroyWindow(window);
+            sdl->DestroyWindow(window);
         }
     }
 };
@@ -103,17 +106,18 @@ bool Wanted(const char* name) {
 
 // The frame through the renderer: SDL scales the texture into the letterbox.
 void PresentRendered(Window& w, const PixelBuffer& buf) {
-    SDL_UpdateTexture(w.texture, nullptr, buf.Bytes(), buf.Pitch());
+    const SdlCalls& sdl = *w.sdl;
+    sdl.UpdateTexture(w.texture, nullptr, buf.Bytes(), buf.Pitch());
     int outW = 1;
     int outH = 1;
-    SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+    sdl.GetRendererOutputSize(w.renderer, &outW, &outH);
     const Letterbox box = Letterbox::Fit(outW, outH, buf.Width(), buf.Height());
     const SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y),
                        static_cast<int>(box.width), static_cast<int>(box.height)};
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
-    SDL_RenderPresent(w.renderer);
+    sdl.SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    sdl.RenderClear(w.renderer);
+    sdl.RenderCopy(w.renderer, w.texture, nullptr, &dst);
+    sdl.RenderPresent(w.renderer);
 }
 
 FrameScaler::Target TargetOf(SDL_Surface* s) {
@@ -137,7 +141,8 @@ bool Direct(const SDL_Surface* s) {
 
 // The frame scaled into the window's own pixels. False when the window has no surface.
 bool PresentSurface(Window& w, const PixelBuffer& buf) {
-    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    const SdlCalls& sdl = *w.sdl;
+    SDL_Surface* surface = sdl.GetWindowSurface(w.window);
     if (surface == nullptr || surface->pixels == nullptr) {
         return false;
     }
@@ -145,9 +150,9 @@ bool PresentSurface(Window& w, const PixelBuffer& buf) {
     if (!Direct(surface)) {
         if (w.staging == nullptr || w.staging->w != surface->w || w.staging->h != surface->h) {
             if (w.staging) {
-                SDL_FreeSurface(w.staging);
+                sdl.FreeSurface(w.staging);
             }
-            w.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+            w.staging = sdl.CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
                                                        SDL_PIXELFORMAT_XRGB8888);
             if (w.staging == nullptr) {
                 return false;
@@ -156,84 +161,96 @@ bool PresentSurface(Window& w, const PixelBuffer& buf) {
         into = w.staging;
     }
     const bool lock = SDL_MUSTLOCK(into);
-    if (lock && SDL_LockSurface(into) != 0) {
+    if (lock && sdl.LockSurface(into) != 0) {
         return false;
     }
     w.scaler.Draw(buf, TargetOf(into));
     if (lock) {
-        SDL_UnlockSurface(into);
+        sdl.UnlockSurface(into);
     }
     if (into != surface) {
-        SDL_BlitSurface(into, nullptr, surface, nullptr);
+        sdl.UpperBlit(into, nullptr, surface, nullptr);
     }
-    return SDL_UpdateWindowSurface(w.window) == 0;
+    return sdl.UpdateWindowSurface(w.window) == 0;
 }
 
 // The display's refresh rate, 60 when it does not say.
-double RefreshRate(SDL_Window* window) {
+double RefreshRate(const SdlCalls& sdl, SDL_Window* window) {
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    const int display = sdl.GetWindowDisplayIndex(window);
+    if (display >= 0 && sdl.GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
         return static_cast<double>(mode.refresh_rate);
     }
     return 60.0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
 }
 
 /// Holds the loop to the display's rate whenever a frame comes back early: with no
 /// synchronised present at all, and when one is claimed but did not block.
 class Pacer {
 public:
-    Pacer(double freq, bool synced) : m_Freq(freq), m_Synced(synced) {}
-    void SetRate(double hz) { m_Period = static_cast<Uint64>(m_Freq / std::max(1.0, hz)); }
+    explicit Pacer(bool synced) : m_Synced(synced) {}
+    void SetRate(double hz) {
+        m_Period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / std::max(1.0, hz)));
+    }
 
     /// Called once a frame is shown; `last` is when the previous one was. Returns now.
-    Uint64 Wait(Uint64 last) {
-        Uint64 now = SDL_GetPerformanceCounter();
+    Clock::time_point Wait(Clock::time_point last) {
+        Clock::time_point now = Clock::now();
         if (m_Synced) {
             // A present that blocked took most of a period; only one that came back far
             // sooner is held, up to a period after the previous frame.
             if (now - last < m_Period * 3 / 4) {
                 Sleep(last + m_Period - now);
-                now = SDL_GetPerformanceCounter();
+                now = Clock::now();
             }
             return now;
         }
         // Each frame gets a slot one period after the one before, so the rounding of one
         // sleep is made up by the next and the average is the display's rate.
-        if (m_Next == 0 || now > m_Next + m_Period) {
+        if (m_Next == Clock::time_point{} || now > m_Next + m_Period) {
             m_Next = now;
         }
         if (now < m_Next) {
             Sleep(m_Next - now);
-            now = SDL_GetPerformanceCounter();
+            now = Clock::now();
         }
         m_Next += m_Period;
         return now;
     }
 
 private:
-    void Sleep(Uint64 ticks) const {
-        const double ms = static_cast<double>(ticks) * 1000.0 / m_Freq;
+    static void Sleep(Clock::duration d) {
+        const double ms = Seconds(d) * 1000.0;
         if (ms >= 0.5) {
-            SDL_Delay(static_cast<Uint32>(std::lround(ms)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::lround(ms)));
         }
     }
 
-    double m_Freq;
     bool m_Synced;
-    Uint64 m_Period = 0;
-    Uint64 m_Next = 0;
+    Clock::duration m_Period{};
+    Clock::time_point m_Next{};
 };
 
-int StartHeight(int requested) {
+// Most of the desktop's height, from the usable height of its first display (0: unknown).
+int StartHeight(int requested, int usable) {
     if (requested > 0) {
         return requested;
     }
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) {
-        return std::min(1280, usable.h * 88 / 100);
+    if (usable > 200) {
+        return std::min(1280, usable * 88 / 100);
     }
     return 960;
+}
+
+int WidthFor(int height) {
+    return std::max(1, height * Screen::kWidth / Screen::kHeight);
 }
 
 /// SDL's X input method for typed text reads and parses the locale's whole compose table
@@ -301,31 +318,153 @@ private:
     std::thread m_Thread;
 };
 
+std::atomic<bool> g_QuitAsked{false};
+
+/// The first frame can go straight through Xlib when SDL would use X anyway and draw
+/// into the window's own pixels, and the window starts as a plain window.
+bool EarlyWindowWanted(const WindowOptions& options) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool x11 = driver == nullptr || driver[0] == '\0' || std::strcmp(driver, "x11") == 0;
+    return x11 && !options.fullscreen && !Wanted("SDL_RENDER_DRIVER") &&
+           !Wanted("SDL_VIDEO_X11_VISUALID") && Wanted("DISPLAY");
+}
+
+void SayNoWindow(const char* why) {
+    std::fprintf(stderr,
+                 "dashfall: cannot open a window (%s); run with --headless to play without one\n",
+                 why);
+}
+
+/// SDL takes the window over: input and window events go to its connection from now on.
+/// False (and nothing is left of SDL's side) when it cannot.
+bool TakeOver(const SdlCalls& sdl, X11Window& early, Window& w) {
+    // SDL takes an X window's id in a pointer.
+    w.window = sdl.CreateWindowFrom(
+        reinterpret_cast<const void*>(early.Id()));  // NOLINT(performance-no-int-to-ptr)
+    if (w.window == nullptr) {
+        return false;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdl.GetWindowWMInfo(w.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        sdl.DestroyWindow(w.window);
+        w.window = nullptr;
+        return false;
+    }
+    early.HandOver(info.info.x11.display);
+    return true;
+}
+
 }  // namespace
 
 void RequestWindowQuit() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    g_QuitAsked.store(true);
 }
 
 int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks& hooks) {
+    g_QuitAsked.store(false);
     // Declared first, so it is restored only after the renderer's thread is joined.
     EmptyComposeTable compose;
     RendererMaker maker;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(
-            stderr,
-            "dashfall: cannot open a window (%s); run with --headless to play without one\n",
-            SDL_GetError());
+
+    // The window, and with it the first frame, through Xlib while SDL is not loaded yet.
+    std::unique_ptr<X11Window> early = EarlyWindowWanted(options) ? X11Window::Connect() : nullptr;
+    if (early) {
+        StartMarks::Mark("video");
+        const int height = StartHeight(options.windowHeight, early->UsableHeight());
+        if (early->Create(options.title, WidthFor(height), height)) {
+            StartMarks::Mark("window");
+        } else {
+            early.reset();
+        }
+    }
+
+    FrameTimes times;
+    bool showStats = options.showStats;
+    std::int64_t frames = 0;
+    double delta = 1.0 / 60.0;
+    // Ticks and draws one frame (not yet shown).
+    auto draw = [&](SoftwareRenderer& soft, bool shoot) {
+        const Clock::time_point t0 = Clock::now();
+        engine.Tick(delta);
+        const Clock::time_point t1 = Clock::now();
+        if (frames == 0) {
+            StartMarks::Mark("ticked");
+        }
+        if (hooks.beforeRender) {
+            hooks.beforeRender();
+        }
+        soft.Render(engine.ActiveScene(), hooks.settings ? *hooks.settings : RenderSettings{});
+        if (hooks.onRender) {
+            hooks.onRender(soft);
+        }
+        if (shoot) {
+            const std::string path = Screenshot::TimestampedPath(options.screenshotDir);
+            std::string error;
+            if (PngWriter::Write(path, soft.Buffer(), &error)) {
+                std::printf("screenshot saved: %s\n", path.c_str());
+            } else {
+                std::fprintf(stderr, "screenshot not saved: %s\n", error.c_str());
+            }
+        }
+        const Clock::time_point t2 = Clock::now();
+        times.Add(times.update, Seconds(t1 - t0));
+        times.Add(times.render, Seconds(t2 - t1));
+        if (showStats) {
+            soft.DrawOverlay(StatsLines(times, engine, soft));
+        }
+        if (frames == 0) {
+            StartMarks::Mark("drawn");
+        }
+    };
+    // After a frame is shown; true when it was the last one asked for.
+    auto finish = [&] {
+        if (hooks.onFrameEnd) {
+            hooks.onFrameEnd();
+        }
+        ++frames;
+        return options.maxFrames > 0 && frames >= options.maxFrames;
+    };
+
+    Clock::time_point last = Clock::now();
+    bool earlyShown = false;
+    if (early) {
+        SoftwareRenderer& soft = maker.Get();
+        draw(soft, false);
+        earlyShown = early->Show(soft.Buffer());
+        if (!earlyShown) {
+            early.reset();
+        }
+    }
+    if (earlyShown) {
+        StartMarks::Mark("shown");
+        last = Clock::now();
+        // A single frame asked for ends here, SDL never loaded for the window.
+        if (options.maxFrames == 1) {
+            compose.Restore();
+            finish();
+            early.reset();
+            StartMarks::Mark("closed");
+            return 0;
+        }
+    }
+
+    const SdlCalls* sdl = SdlLibrary::Sdl();
+    if (sdl == nullptr) {
+        SayNoWindow(SdlLibrary::Error().c_str());
         return 2;
     }
-    StartMarks::Mark("video");
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SayNoWindow(sdl->GetError());
+        return 2;
+    }
+    if (!early) {
+        StartMarks::Mark("video");
+    }
     // SDL falls back to drivers that show nothing (the console, offscreen); unless someone
     // asked for one of those, that is no display for a player.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    const bool asked = wanted != nullptr && wanted[0] != '\0';
+    const char* driver = sdl->GetCurrentVideoDriver();
+    const bool asked = Wanted("SDL_VIDEODRIVER");
     if (!asked && driver != nullptr && std::strcmp(driver, "x11") != 0 &&
         std::strcmp(driver, "wayland") != 0 && std::strcmp(driver, "cocoa") != 0 &&
         std::strcmp(driver, "windows") != 0) {
@@ -333,87 +472,110 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
             stderr,
             "dashfall: no display to open a window on (video driver '%s'); run with --headless\n",
             driver);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdl->QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 2;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    sdl->SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Else SDL opens an OpenGL context just to decide how to back the window's surface;
     // the environment variable of the same name still overrides this.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int exitCode = 0;
     {
         Window w;
-        const int height = StartHeight(options.windowHeight);
-        const int width = std::max(1, height * Screen::kWidth / Screen::kHeight);
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.fullscreen) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        w.sdl = sdl;
+        if (early && !TakeOver(*sdl, *early, w)) {
+            // SDL makes a window of its own instead.
+            early.reset();
         }
-        w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (early) {
+            StartMarks::Mark("taken");
+        } else {
+            SDL_Rect usable{};
+            const int height = StartHeight(
+                options.windowHeight, sdl->GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0);
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (options.fullscreen) {
+                flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            }
+            w.window = sdl->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, WidthFor(height), height, flags);
+        }
         if (!w.window) {
-            std::fprintf(
-                stderr,
-                "dashfall: cannot open a window (%s); run with --headless to play without one\n",
-                SDL_GetError());
+            SayNoWindow(sdl->GetError());
             exitCode = 2;
         } else {
             // A render driver asked for by name is honoured; by default the frame goes into
             // the window's own pixels, which loads no OpenGL stack.
             const bool surface =
-                !Wanted("SDL_RENDER_DRIVER") && SDL_GetWindowSurface(w.window) != nullptr;
+                !Wanted("SDL_RENDER_DRIVER") && sdl->GetWindowSurface(w.window) != nullptr;
             if (!surface) {
                 const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+                w.renderer = sdl->CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
                 if (!w.renderer) {
-                    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+                    w.renderer = sdl->CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
                 }
                 if (w.renderer) {
-                    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGBA32,
-                                                  SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
-                                                  Screen::kHeight);
+                    w.texture = sdl->CreateTexture(w.renderer, SDL_PIXELFORMAT_RGBA32,
+                                                   SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
+                                                   Screen::kHeight);
                 }
                 if (!w.renderer || !w.texture) {
                     std::fprintf(stderr,
                                  "dashfall: cannot draw into the window (%s); run with --headless "
                                  "to play without one\n",
-                                 SDL_GetError());
+                                 sdl->GetError());
                     exitCode = 2;
                 }
             }
         }
-        StartMarks::Mark("window");
+        if (!early) {
+            StartMarks::Mark("window");
+        }
         if (exitCode == 0) {
             SDL_RendererInfo info{};
             const bool synced = w.renderer != nullptr &&
-                                SDL_GetRendererInfo(w.renderer, &info) == 0 &&
+                                sdl->GetRendererInfo(w.renderer, &info) == 0 &&
                                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             SoftwareRenderer& soft = maker.Get();
             compose.Restore();
             SdlInput input;
-            FrameTimes times;
-            bool showStats = options.showStats;
             bool fullscreen = options.fullscreen;
             bool minimised = false;
             bool running = true;
-            std::int64_t frames = 0;
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            Pacer pacer(freq, synced);
-            pacer.SetRate(RefreshRate(w.window));
-            Uint64 last = SDL_GetPerformanceCounter();
-            double delta = 1.0 / 60.0;
+            Pacer pacer(synced);
+            pacer.SetRate(RefreshRate(*sdl, w.window));
+            if (earlyShown) {
+                // The first frame is already up: its end, then on to the second.
+                running = !finish();
+                if (running) {
+                    const Clock::time_point now = pacer.Wait(last);
+                    const double real = Seconds(now - last);
+                    last = now;
+                    times.Add(times.frame, real);
+                    delta = std::clamp(real, 0.0, options.maxDelta);
+                }
+            } else {
+                last = Clock::now();
+            }
 
             while (running) {
                 bool shoot = false;
                 int winW = 1;
                 int winH = 1;
-                SDL_GetWindowSize(w.window, &winW, &winH);
+                sdl->GetWindowSize(w.window, &winW, &winH);
                 Letterbox inputBox = Letterbox::Fit(winW, winH, Screen::kWidth, Screen::kHeight);
+                // The window manager's messages to the window's maker (closing it among them).
+                if (early && early->Pump()) {
+                    running = false;
+                }
+                if (g_QuitAsked.exchange(false)) {
+                    running = false;
+                }
                 SDL_Event e;
-                while (SDL_PollEvent(&e)) {
+                while (sdl->PollEvent(&e)) {
                     switch (e.type) {
                         case SDL_QUIT:
                             running = false;
@@ -435,9 +597,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                                        e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                                 minimised = false;
                             } else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-                                pacer.SetRate(RefreshRate(w.window));
+                                pacer.SetRate(RefreshRate(*sdl, w.window));
                             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                                SDL_GetWindowSize(w.window, &winW, &winH);
+                                sdl->GetWindowSize(w.window, &winW, &winH);
                                 inputBox =
                                     Letterbox::Fit(winW, winH, Screen::kWidth, Screen::kHeight);
                             }
@@ -446,8 +608,11 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                             if (!e.key.repeat) {
                                 if (e.key.keysym.sym == SDLK_F11) {
                                     fullscreen = !fullscreen;
-                                    SDL_SetWindowFullscreen(
+                                    sdl->SetWindowFullscreen(
                                         w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                                    if (early && !fullscreen) {
+                                        early->AllowResizing();
+                                    }
                                 } else if (e.key.keysym.sym == SDLK_F12) {
                                     shoot = true;
                                 } else if (e.key.keysym.sym == SDLK_F3) {
@@ -465,68 +630,36 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                     break;
                 }
 
-                const Uint64 t0 = SDL_GetPerformanceCounter();
-                engine.Tick(delta);
-                const Uint64 t1 = SDL_GetPerformanceCounter();
-                if (frames == 0) {
-                    StartMarks::Mark("ticked");
-                }
-                if (hooks.beforeRender) {
-                    hooks.beforeRender();
-                }
-                soft.Render(engine.ActiveScene(),
-                            hooks.settings ? *hooks.settings : RenderSettings{});
-                if (hooks.onRender) {
-                    hooks.onRender(soft);
-                }
-                if (shoot) {
-                    const std::string path = Screenshot::TimestampedPath(options.screenshotDir);
-                    std::string error;
-                    if (PngWriter::Write(path, soft.Buffer(), &error)) {
-                        std::printf("screenshot saved: %s\n", path.c_str());
-                    } else {
-                        std::fprintf(stderr, "screenshot not saved: %s\n", error.c_str());
-                    }
-                }
-                const Uint64 t2 = SDL_GetPerformanceCounter();
-                times.Add(times.update, static_cast<double>(t1 - t0) / freq);
-                times.Add(times.render, static_cast<double>(t2 - t1) / freq);
-                if (showStats) {
-                    soft.DrawOverlay(StatsLines(times, engine, soft));
-                }
-
-                if (frames == 0) {
-                    StartMarks::Mark("drawn");
-                }
+                draw(soft, shoot);
                 if (!minimised) {
                     if (w.renderer) {
                         PresentRendered(w, soft.Buffer());
                     } else if (!PresentSurface(w, soft.Buffer())) {
                         // Lost with a resize under way; the next frame asks again.
-                        SDL_ClearError();
+                        sdl->ClearError();
                     }
                 }
                 if (frames == 0) {
                     StartMarks::Mark("shown");
+                } else if (frames == 1) {
+                    StartMarks::Mark("second");
                 }
-                if (hooks.onFrameEnd) {
-                    hooks.onFrameEnd();
-                }
-                ++frames;
-                if (options.maxFrames > 0 && frames >= options.maxFrames) {
+                if (finish()) {
                     // The last frame is shown: nothing waits for a slot after it.
                     break;
                 }
 
-                const Uint64 now = pacer.Wait(last);
-                const double real = static_cast<double>(now - last) / freq;
+                const Clock::time_point now = pacer.Wait(last);
+                const double real = Seconds(now - last);
                 last = now;
                 times.Add(times.frame, real);
                 delta = std::clamp(real, 0.0, options.maxDelta);
             }
         }
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The window is SDL's to let go of first; the X window (if it was ours) after.
+    early.reset();
+    sdl->QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     StartMarks::Mark("closed");
     return exitCode;
 }

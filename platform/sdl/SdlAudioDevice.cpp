@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include "platform/audio/ClipStreamer.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -74,14 +75,18 @@ bool SdlAudioDevice::Open() {
     if (!m_Verbose) {
         QuietenAlsa();
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SaySilent(m_Verbose, SDL_GetError());
+    const SdlCalls* sdl = SdlLibrary::Sdl();
+    if (sdl == nullptr) {
+        SaySilent(m_Verbose, SdlLibrary::Error().c_str());
+        return false;
+    }
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SaySilent(m_Verbose, sdl->GetError());
         return false;
     }
     m_OwnsSubsystem = true;
 
-    SDL_AudioSpec wanted;
-    SDL_zero(wanted);
+    SDL_AudioSpec wanted{};
     wanted.freq = Mixer::kSampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
@@ -91,10 +96,10 @@ bool SdlAudioDevice::Open() {
     SDL_AudioSpec granted;
     // No changes allowed: SDL converts to whatever the hardware wants, so the mixer
     // always sees 44100 Hz stereo float.
-    m_Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, 0);
+    m_Device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &granted, 0);
     if (m_Device == 0) {
-        SaySilent(m_Verbose, SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SaySilent(m_Verbose, sdl->GetError());
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         m_OwnsSubsystem = false;
         return false;
     }
@@ -107,7 +112,7 @@ bool SdlAudioDevice::Open() {
     }
     m_BakingDone.store(false);
     m_Worker = std::thread([this] { Work(); });
-    SDL_PauseAudioDevice(m_Device, 0);
+    sdl->PauseAudioDevice(m_Device, 0);
     return true;
 }
 
@@ -179,13 +184,13 @@ void SdlAudioDevice::Close() {
     }
     if (m_Device != 0) {
         // Returns only once the callback has finished its last buffer.
-        SDL_CloseAudioDevice(m_Device);
+        SdlLibrary::Sdl()->CloseAudioDevice(m_Device);
         m_Device = 0;
         m_BufferFrames = 0;
         m_Mixer.SetDeviceActive(false);
     }
     if (m_OwnsSubsystem) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SdlLibrary::Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
         m_OwnsSubsystem = false;
     }
 }

@@ -3,7 +3,7 @@
 #include "platform/sdl/ArtCanvas.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
+#include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +45,10 @@ bool FileExists(const std::string& path) {
     return std::ifstream(path).good();
 }
 
-int LineWidth(TTF_Font* font, const std::string& line) {
+int LineWidth(const TtfCalls& ttf, TTF_Font* font, const std::string& line) {
     int w = 0;
     int h = 0;
-    if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
+    if (line.empty() || ttf.SizeUTF8(font, line.c_str(), &w, &h) != 0) {
         return 0;
     }
     return w;
@@ -64,18 +64,18 @@ TextRenderer::TextRenderer(std::string boldFontPath) : m_BoldPath(std::move(bold
     if (!FileExists(m_RegularPath)) {
         m_RegularPath = m_BoldPath;
     }
-    m_Initialised = TTF_Init() == 0;
 }
 
 TextRenderer::~TextRenderer() {
+    if (!m_Initialised) {
+        return;
+    }
     for (auto& [key, font] : m_Fonts) {
         if (font) {
-            TTF_CloseFont(font);
+            m_Ttf->CloseFont(font);
         }
     }
-    if (m_Initialised) {
-        TTF_Quit();
-    }
+    m_Ttf->Quit();
 }
 
 bool TextRenderer::Available() {
@@ -83,10 +83,18 @@ bool TextRenderer::Available() {
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
+    // Started with the first text, so a frame without any needs no font library.
+    if (!m_Tried) {
+        m_Tried = true;
+        m_Ttf = SdlLibrary::Ttf();
+        m_Initialised = m_Ttf != nullptr && m_Ttf->Init() == 0;
+    }
     if (!m_Initialised) {
         if (!m_Warned) {
+            const std::string why =
+                m_Ttf == nullptr ? SdlLibrary::TtfError() : SdlLibrary::Sdl()->GetError();
             std::fprintf(stderr, "text: SDL_ttf did not start (%s); texts are not drawn\n",
-                         TTF_GetError());
+                         why.c_str());
             m_Warned = true;
         }
         return nullptr;
@@ -97,14 +105,14 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
         return it->second;
     }
     const std::string& path = bold ? m_BoldPath : m_RegularPath;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* font = m_Ttf->OpenFont(path.c_str(), pixelSize);
     if (!font && !m_Warned) {
         std::fprintf(stderr, "text: cannot open font %s (%s); texts are not drawn\n", path.c_str(),
-                     TTF_GetError());
+                     SdlLibrary::Sdl()->GetError());
         m_Warned = true;
     }
     if (font) {
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        m_Ttf->SetFontHinting(font, TTF_HINTING_LIGHT);
     }
     m_Fonts[key] = font;
     return font;
@@ -112,7 +120,7 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
 
 int TextRenderer::LineHeight(int pixelSize, bool bold) {
     TTF_Font* font = Font(pixelSize, bold);
-    return font ? TTF_FontLineSkip(font) : pixelSize;
+    return font ? m_Ttf->FontLineSkip(font) : pixelSize;
 }
 
 std::vector<std::string> TextRenderer::Lines(std::string_view text, TTF_Font* font, int wrapWidth) {
@@ -127,7 +135,7 @@ std::vector<std::string> TextRenderer::Lines(std::string_view text, TTF_Font* fo
         if (!para.empty() && para.back() == '\r') {
             para.pop_back();
         }
-        if (wrapWidth <= 0 || LineWidth(font, para) <= wrapWidth) {
+        if (wrapWidth <= 0 || LineWidth(*m_Ttf, font, para) <= wrapWidth) {
             out.push_back(std::move(para));
         } else {
             // Greedy word wrap; a single word wider than the box stays whole.
@@ -144,7 +152,7 @@ std::vector<std::string> TextRenderer::Lines(std::string_view text, TTF_Font* fo
                     candidate += ' ';
                 }
                 candidate += word;
-                if (!line.empty() && LineWidth(font, candidate) > wrapWidth) {
+                if (!line.empty() && LineWidth(*m_Ttf, font, candidate) > wrapWidth) {
                     out.push_back(line);
                     line = word;
                 } else {
@@ -169,9 +177,9 @@ void TextRenderer::Measure(std::string_view text, int pixelSize, bool bold, int 
     }
     const auto lines = Lines(text, font, wrapWidth);
     for (const auto& l : lines) {
-        width = std::max(width, LineWidth(font, l));
+        width = std::max(width, LineWidth(*m_Ttf, font, l));
     }
-    height = static_cast<int>(lines.size()) * TTF_FontLineSkip(font);
+    height = static_cast<int>(lines.size()) * m_Ttf->FontLineSkip(font);
 }
 
 const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bool bold,
@@ -192,10 +200,10 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
         return nullptr;
     }
     const auto lines = Lines(text, font, wrapWidth);
-    const int skip = TTF_FontLineSkip(font);
+    const int skip = m_Ttf->FontLineSkip(font);
     int blockW = 0;
     for (const auto& l : lines) {
-        blockW = std::max(blockW, LineWidth(font, l));
+        blockW = std::max(blockW, LineWidth(*m_Ttf, font, l));
     }
     const int blockH = static_cast<int>(lines.size()) * skip;
     if (blockW <= 0 || blockH <= 0) {
@@ -213,22 +221,23 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
         plain.grey = true;
         plain.greyPixels.assign(static_cast<std::size_t>(plain.width) * plain.height * 2, 0);
     }
+    const SdlCalls& sdl = *SdlLibrary::Sdl();
     const SDL_Color white{255, 255, 255, 255};
     std::vector<std::uint8_t> mask;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) {
             continue;
         }
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
+        SDL_Surface* s = m_Ttf->RenderUTF8_Blended(font, lines[i].c_str(), white);
         if (!s) {
             continue;
         }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
+        SDL_Surface* argb = sdl.ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        sdl.FreeSurface(s);
         if (!argb) {
             continue;
         }
-        SDL_LockSurface(argb);
+        sdl.LockSurface(argb);
         mask.assign(static_cast<std::size_t>(argb->w) * argb->h, 0);
         for (int y = 0; y < argb->h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
@@ -251,8 +260,8 @@ const PremulImage* TextRenderer::Render(std::string_view text, int pixelSize, bo
         } else {
             StampGrey(plain, x, margin + static_cast<int>(i) * skip, argb->w, argb->h, mask.data());
         }
-        SDL_UnlockSurface(argb);
-        SDL_FreeSurface(argb);
+        sdl.UnlockSurface(argb);
+        sdl.FreeSurface(argb);
     }
     Entry entry;
     if (glow) {

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct TtfCalls;
+
 enum class TextAlign { Left, Center, Right };
 
 /// Text pictures through SDL_ttf (no display needed): white, optionally with a soft glow,
@@ -59,6 +61,8 @@ private:
 
     std::string m_BoldPath;
     std::string m_RegularPath;
+    const TtfCalls* m_Ttf = nullptr;
+    bool m_Tried = false;
     bool m_Initialised = false;
     bool m_Warned = false;
     std::map<std::pair<int, bool>, TTF_Font*> m_Fonts;

@@ -6,6 +6,10 @@
 #include "tests/client/ClientFixture.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,9 +27,11 @@ constexpr const char* kChildFlag = "DASHFALL_XVFB_CHILD";
 struct Watcher : Component {
     int updates = 0;
     int began = 0;
+    int escapes = 0;
     Vector2 beganAt;
     void Update() override {
         ++updates;
+        escapes += Input::GetKeyDown(engine::KeyCode::Escape) ? 1 : 0;
         for (int i = 0; i < Input::TouchCount(); ++i) {
             if (Input::GetTouch(i).phase == TouchPhase::Began) {
                 ++began;
@@ -191,6 +197,205 @@ TEST_F(SdlAppTest, RunsAWindowUnderAVirtualDisplay) {
     if (!std::getenv("SDL_RENDER_DRIVER")) {
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(shown[c], drawn[c]) << "channel " << c;
+        }
+    }
+}
+
+bool HaveXvfbRun() {
+    return std::getenv(kChildFlag) || std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
+
+/// True in the child started under a virtual display, which does the work; in the parent it
+/// starts that child, checks how it ended and is false.
+bool InVirtualDisplay(const char* test) {
+    if (std::getenv(kChildFlag)) {
+        return true;
+    }
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    EXPECT_GT(n, 0);
+    const std::string cmd = std::string(kChildFlag) +
+                            "=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
+                            "' --gtest_filter=" + test;
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return false;
+}
+
+/// Sends an event to the window the way another client (the server, the window manager)
+/// would: to whoever selected `mask` on it, or with no mask to the window's maker.
+void Send(Display* d, Window w, XEvent e, long mask) {
+    e.xany.window = w;
+    XSendEvent(d, w, True, mask, &e);
+    XSync(d, False);
+}
+
+XEvent Button(Display* d, int type, int x, int y) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.button = Button1;
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    e.xbutton.same_screen = True;
+    return e;
+}
+
+XEvent Key(Display* d, int type, KeySym key) {
+    XEvent e{};
+    e.xkey.type = type;
+    e.xkey.root = DefaultRootWindow(d);
+    e.xkey.keycode = XKeysymToKeycode(d, key);
+    e.xkey.same_screen = True;
+    return e;
+}
+
+void Tap(Display* d, Window w, KeySym key) {
+    Send(d, w, Key(d, KeyPress, key), KeyPressMask);
+    Send(d, w, Key(d, KeyRelease, key), KeyReleaseMask);
+}
+
+/// The first frame goes up in a window made through Xlib, which SDL then takes over: what
+/// the server and the window manager send that window must still reach the game.
+TEST_F(SdlAppTest, TheWindowSdlTakesOverKeepsItsInputAndClosesWhenAsked) {
+    if (!HaveXvfbRun()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    if (!InVirtualDisplay("SdlAppTest.TheWindowSdlTakesOverKeepsItsInputAndClosesWhenAsked")) {
+        return;
+    }
+    Watcher* watcher = nullptr;
+    Load([&](Scene& s) {
+        AddCamera(s);
+        watcher = &s.CreateObject("watcher").AddComponent<Watcher>();
+    });
+    WindowOptions options;
+    options.windowHeight = 960;
+    options.maxFrames = 300;  // a safety net: the close asked for below ends the run
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    Window xid = 0;
+    SDL_Window* window = nullptr;
+    int frames = 0;
+    bool foreign = false;
+    bool wentFull = false;
+    bool cameBack = false;
+    long pinned = -1;
+    WindowHooks hooks;
+    hooks.onFrameEnd = [&] {
+        ++frames;
+        if (frames == 2) {
+            window = SDL_GetWindowFromID(1);
+            ASSERT_NE(window, nullptr);
+            foreign = (SDL_GetWindowFlags(window) & SDL_WINDOW_FOREIGN) != 0;
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+            xid = info.info.x11.window;
+            // The pointer comes to the window's centre and presses there, then a key.
+            XEvent move{};
+            move.xmotion.type = MotionNotify;
+            move.xmotion.root = DefaultRootWindow(other);
+            move.xmotion.x = 270;
+            move.xmotion.y = 480;
+            move.xmotion.same_screen = True;
+            Send(other, xid, move, PointerMotionMask);
+            Send(other, xid, Button(other, ButtonPress, 270, 480), ButtonPressMask);
+        } else if (frames == 4) {
+            Send(other, xid, Button(other, ButtonRelease, 270, 480), ButtonReleaseMask);
+            Send(other, xid, Key(other, KeyPress, XK_Escape), KeyPressMask);
+        } else if (frames == 6) {
+            Send(other, xid, Key(other, KeyRelease, XK_Escape), KeyReleaseMask);
+        } else if (frames == 8) {
+            Tap(other, xid, XK_F11);
+        } else if (frames == 10) {
+            wentFull = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            Tap(other, xid, XK_F11);
+        } else if (frames == 14) {
+            cameBack = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+            // Still resizable after full screen and back.
+            XSizeHints size{};
+            long supplied = 0;
+            XGetWMNormalHints(other, xid, &size, &supplied);
+            pinned = size.flags & (PMinSize | PMaxSize);
+        } else if (frames == 20) {
+            // The window manager's close: a protocol message to the window's maker.
+            XEvent close{};
+            close.xclient.type = ClientMessage;
+            close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+            close.xclient.format = 32;
+            close.xclient.data.l[0] =
+                static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+            Send(other, xid, close, NoEventMask);
+        }
+    };
+    EXPECT_EQ(RunWindowed(engine, options, hooks), 0);
+    XCloseDisplay(other);
+    EXPECT_TRUE(foreign);
+    EXPECT_EQ(watcher->began, 1);
+    EXPECT_NEAR(watcher->beganAt.x, 541.0f, 2.0f);
+    EXPECT_NEAR(watcher->beganAt.y, 959.0f, 2.0f);
+    EXPECT_EQ(watcher->escapes, 1);
+    EXPECT_TRUE(wentFull);
+    EXPECT_TRUE(cameBack);
+    EXPECT_EQ(pinned, 0);
+    // Closed within a frame or two of the ask, not by the frame limit.
+    EXPECT_GE(frames, 20);
+    EXPECT_LE(frames, 23);
+}
+
+/// Where the first frame cannot go through Xlib the way SDL would show it, SDL makes the
+/// window itself, as before.
+TEST_F(SdlAppTest, SdlMakesTheWindowWhereTheFirstFrameCannotComeEarly) {
+    if (!HaveXvfbRun()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    if (!InVirtualDisplay("SdlAppTest.SdlMakesTheWindowWhereTheFirstFrameCannotComeEarly")) {
+        return;
+    }
+    struct Case {
+        const char* name;
+        bool fullscreen;
+        const char* variable;
+        bool foreign;
+    };
+    const Case cases[] = {
+        {"plain window", false, nullptr, true},
+        {"full screen from the start", true, nullptr, false},
+        {"a render driver asked for", false, "SDL_RENDER_DRIVER=software", false},
+        {"x11 asked for by name", false, "SDL_VIDEODRIVER=x11", true},
+    };
+    for (const Case& c : cases) {
+        Load([](Scene& s) { AddCamera(s); });
+        std::string name;
+        if (c.variable) {
+            const std::string v = c.variable;
+            name = v.substr(0, v.find('='));
+            setenv(name.c_str(), v.substr(v.find('=') + 1).c_str(), 1);
+        }
+        WindowOptions options;
+        options.windowHeight = 480;
+        options.fullscreen = c.fullscreen;
+        options.maxFrames = 3;
+        int frames = 0;
+        bool foreign = !c.foreign;
+        WindowHooks hooks;
+        hooks.onFrameEnd = [&] {
+            if (++frames >= 2) {
+                // The one window there is.
+                for (Uint32 id = 1; id < 64; ++id) {
+                    if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+                        foreign = (SDL_GetWindowFlags(w) & SDL_WINDOW_FOREIGN) != 0;
+                    }
+                }
+            }
+        };
+        EXPECT_EQ(RunWindowed(engine, options, hooks), 0) << c.name;
+        EXPECT_EQ(frames, 3) << c.name;
+        EXPECT_EQ(foreign, c.foreign) << c.name;
+        if (c.variable) {
+            unsetenv(name.c_str());
         }
     }
 }
