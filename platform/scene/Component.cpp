@@ -32,10 +32,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return m_GameObject && IsLive();
-}
-
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!m_GameObject || !m_GameObject->ActiveInHierarchy() || m_Destroyed) {
         std::fprintf(stderr, "routine not started: object '%s' is not active\n",

@@ -42,10 +42,10 @@ public:
     /// The component's own switch; hooks and Update run only while it and its object are live.
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
-    /// Enabled and its object active in the scene.
-    bool IsActiveAndEnabled() const;
     /// The hot-path form of IsActiveAndEnabled, for the frame loop.
     bool IsLive() const { return m_Enabled && !m_Destroyed && m_ObjectActive; }
+    /// Enabled and its object active in the scene.
+    bool IsActiveAndEnabled() const { return m_GameObject && IsLive(); }
 
     /// Starts a routine on this component; its first step runs inside this call.
     /// Does nothing (but log) when the object is not active in the scene.

@@ -35,7 +35,9 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive, bool runHooks) {
     if (!now) {
         // Routines end for good when their object leaves the scene.
         for (auto& c : m_Components) {
-            c->KillAllRoutines();
+            if (!c->m_Routines.empty()) {
+                c->KillAllRoutines();
+            }
         }
     }
     if (runHooks) {

@@ -103,14 +103,6 @@ void Scene::Register(Component& c) {
     ++m_LiveComponentCount;
 }
 
-void Scene::SyncOrDefer(Component& c) {
-    if (m_Deferring > 0) {
-        m_Pending.push_back(&c);
-    } else {
-        Sync(c);
-    }
-}
-
 void Scene::Sync(Component& c) {
     if (c.m_Destroyed) {
         return;

@@ -121,7 +121,14 @@ private:
     }
     /// Brings a component's hooks in line with its object's state.
     void Sync(Component& c);
-    void SyncOrDefer(Component& c);
+    // Inline: every component of an object switched on or off comes through here.
+    void SyncOrDefer(Component& c) {
+        if (m_Deferring > 0) {
+            m_Pending.push_back(&c);
+        } else {
+            Sync(c);
+        }
+    }
     void FlushPendingHooks();
     void DestroyNow(GameObject& object);
 
