@@ -120,7 +120,7 @@ struct X11Window::State {
     Rect usable;
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::unique_ptr<std::uint32_t[]> pixels;
     bool closeAsked = false;
 
     ~State() {
@@ -287,11 +287,21 @@ bool X11Window::Create(const std::string& title, int width, int height) {
     XFree(hints);
     XFree(size);
 
-    XTextProperty name{};
-    char* titleChars = const_cast<char*>(title.c_str());
-    if (Xutf8TextListToTextProperty(d, &titleChars, 1, XStdICCTextStyle, &name) >= Success) {
-        XSetWMName(d, s.window, &name);
-        XFree(name.value);
+    // A plain title is already what its conversion would give (Latin-1 text); only another
+    // starts Xlib's locale machinery.
+    const bool plain = std::all_of(title.begin(), title.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (plain) {
+        XChangeProperty(d, s.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.c_str()),
+                        static_cast<int>(title.size()));
+    } else {
+        XTextProperty name{};
+        char* titleChars = const_cast<char*>(title.c_str());
+        if (Xutf8TextListToTextProperty(d, &titleChars, 1, XStdICCTextStyle, &name) >= Success) {
+            XSetWMName(d, s.window, &name);
+            XFree(name.value);
+        }
     }
     XChangeProperty(d, s.window, s.atoms[kNetWmName], s.atoms[kUtf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.c_str()),
@@ -331,9 +341,11 @@ bool X11Window::Create(const std::string& title, int width, int height) {
 
 bool X11Window::Show(const PixelBuffer& frame) {
     State& s = *m_State;
-    s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+    // Every pixel is written (the bars too): nothing to clear first.
+    s.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(s.width) *
+                                                               s.height);
     FrameScaler::Target target;
-    target.pixels = s.pixels.data();
+    target.pixels = s.pixels.get();
     target.width = s.width;
     target.height = s.height;
     target.pitch = s.width;
@@ -343,7 +355,7 @@ bool X11Window::Show(const PixelBuffer& frame) {
     m_Scaler.Draw(frame, target);
     XImage* image =
         XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0,
-                     reinterpret_cast<char*>(s.pixels.data()), static_cast<unsigned>(s.width),
+                     reinterpret_cast<char*>(s.pixels.get()), static_cast<unsigned>(s.width),
                      static_cast<unsigned>(s.height), 32, s.width * 4);
     if (image == nullptr) {
         return false;
@@ -356,7 +368,7 @@ bool X11Window::Show(const PixelBuffer& frame) {
     XDestroyImage(image);
     XSync(s.display, False);
     // The pixels are the server's now.
-    std::vector<std::uint32_t>().swap(s.pixels);
+    s.pixels.reset();
     return true;
 }
 
