@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
@@ -42,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,25 @@ struct BusyRun {
     }
 };
 
+// Two seconds of frames, or exactly RENDER_FRAME_ITERATIONS of them (for runs under a
+// profiler, or to compare pictures between builds).
+void Window(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("RENDER_FRAME_ITERATIONS")) {
+        b->Iterations(std::max<benchmark::IterationCount>(1, std::atoll(n)));
+    } else {
+        b->MinTime(2.0);
+    }
+}
+
+// With RENDER_FRAME_PICTURE=PREFIX, each case writes its last frame to PREFIX<case>.png: the
+// frames are the same from run to run, so two builds' pictures can be compared byte for byte.
+void WritePicture(SoftwareRenderer& renderer, const std::string& name) {
+    if (const char* prefix = std::getenv("RENDER_FRAME_PICTURE")) {
+        std::string error;
+        PngWriter::Write(prefix + name + ".png", renderer.Buffer(), &error);
+    }
+}
+
 void ReportStats(benchmark::State& state, SoftwareRenderer& renderer, std::uint64_t bakedBefore) {
     // A steady run bakes nothing new; this shows if it does.
     state.counters["bakes/frame"] =
@@ -207,8 +228,9 @@ void BM_RenderSyntheticFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(renderer.Buffer().Data());
     }
     ReportStats(state, renderer, bakedBefore);
+    WritePicture(renderer, "synthetic");
 }
-BENCHMARK(BM_RenderSyntheticFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RenderSyntheticFrame)->Unit(benchmark::kMicrosecond)->Apply(Window);
 
 constexpr std::array<const char*, 7> kEnemyKinds{"Zealot",    "Hunter",    "BombBat",     "Banner",
                                                  "HyperFire", "MegaSonic", "FlyingSaucer"};
@@ -333,6 +355,7 @@ void BM_RenderRunSceneFrame(benchmark::State& state) {
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }
         ReportStats(state, renderer, bakedBefore);
+        WritePicture(renderer, "run-boss" + std::to_string(state.range(0)));
     }
     Services::Reset();
 }
@@ -343,7 +366,7 @@ BENCHMARK(BM_RenderRunSceneFrame)
     ->ArgName("boss")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Apply(Window);
 
 void BM_RenderBackdropOnly(benchmark::State& state) {
     SoftwareRenderer renderer;

@@ -281,6 +281,170 @@ void Multipliers(ImageTint t, std::uint32_t m[4]) {
     m[3] = t.a;
 }
 
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+/// Texels of a picture at eight indices, zero where outside is set. Grey pictures read two
+/// bytes (light, cover) as the low half of a 32-bit load; the last texel is read from two
+/// bytes earlier and shifted down, so no load passes the end of the picture.
+template <bool Grey>
+__attribute__((target("avx2"), always_inline)) inline __m256i GatherTexels(const PremulImage& image,
+                                                                           __m256i index,
+                                                                           __m256i outside,
+                                                                           __m256i last) {
+    index = _mm256_andnot_si256(outside, index);
+    if constexpr (Grey) {
+        const __m256i atLast = _mm256_cmpeq_epi32(index, last);
+        const __m256i from = _mm256_add_epi32(index, atLast);  // atLast is -1 there
+        __m256i p =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.greyPixels.data()), from, 2);
+        p = _mm256_srlv_epi32(p, _mm256_and_si256(atLast, _mm256_set1_epi32(16)));
+        return _mm256_andnot_si256(outside, _mm256_and_si256(p, _mm256_set1_epi32(0xFFFF)));
+    } else {
+        const __m256i p =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.pixels.data()), index, 4);
+        return _mm256_andnot_si256(outside, p);
+    }
+}
+
+/// RoundHalfUp of eight non-negative floats.
+__attribute__((target("avx2"), always_inline)) inline __m256i RoundHalfUp8(__m256 v) {
+    const __m256i whole = _mm256_cvttps_epi32(v);
+    const __m256 frac = _mm256_sub_ps(v, _mm256_cvtepi32_ps(whole));
+    const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(frac, _mm256_set1_ps(0.5f), _CMP_GE_OQ));
+    return _mm256_sub_epi32(whole, up);
+}
+
+/// The bilinear turned blit of the one-pixel loop in Raster::BlitTransformed, eight screen
+/// pixels a step. Every float is formed by the same operations in the same order (this
+/// target has no fused multiply-add), so the bytes are the same.
+template <bool Grey>
+__attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
+                                                         const PremulImage& image, Vector2 at,
+                                                         float c, float s, float inv, int x0,
+                                                         int x1, int y0, int y1,
+                                                         const std::uint32_t m[4], bool identity) {
+    const Avx2Blend blend(m, identity);
+    const __m256 vc = _mm256_set1_ps(c);
+    const __m256 vs = _mm256_set1_ps(s);
+    const __m256 vinv = _mm256_set1_ps(inv);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 atX = _mm256_set1_ps(at.x);
+    const __m256 pivotX = _mm256_set1_ps(image.pivotX);
+    const __m256 pivotY = _mm256_set1_ps(image.pivotY);
+    const __m256 lowest = _mm256_set1_ps(-1.0f);
+    const __m256 w = _mm256_set1_ps(static_cast<float>(image.width));
+    const __m256 h = _mm256_set1_ps(static_cast<float>(image.height));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i widthI = _mm256_set1_epi32(image.width);
+    const __m256i heightI = _mm256_set1_epi32(image.height);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i last = _mm256_set1_epi32(image.width * image.height - 1);
+    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    const __m256i end = _mm256_set1_epi32(x1);
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = target.Row(y);
+        const float dyScalar = static_cast<float>(y) + 0.5f - at.y;
+        const __m256 dys = _mm256_mul_ps(_mm256_set1_ps(dyScalar), vs);
+        const __m256 dyc = _mm256_mul_ps(_mm256_set1_ps(dyScalar), vc);
+        for (int x = x0; x < x1; x += 8) {
+            const __m256i xi = _mm256_add_epi32(_mm256_set1_epi32(x), lanes);
+            const __m256i live = _mm256_cmpgt_epi32(end, xi);
+            const __m256 dx = _mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(xi), half), atX);
+            const __m256 u = _mm256_sub_ps(
+                _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(dx, vc), dys), vinv),
+                              pivotX),
+                half);
+            const __m256 v = _mm256_sub_ps(
+                _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(dx, vs), dyc), vinv),
+                              pivotY),
+                half);
+            const __m256 inside = _mm256_and_ps(
+                _mm256_and_ps(_mm256_cmp_ps(u, lowest, _CMP_GE_OQ),
+                              _mm256_cmp_ps(v, lowest, _CMP_GE_OQ)),
+                _mm256_and_ps(_mm256_cmp_ps(u, w, _CMP_LT_OQ), _mm256_cmp_ps(v, h, _CMP_LT_OQ)));
+            const __m256i drawn = _mm256_and_si256(live, _mm256_castps_si256(inside));
+            if (_mm256_testz_si256(drawn, drawn)) {
+                continue;
+            }
+            const __m256 fu0 = _mm256_floor_ps(u);
+            const __m256 fv0 = _mm256_floor_ps(v);
+            const __m256i iu = _mm256_cvttps_epi32(fu0);
+            const __m256i iv = _mm256_cvttps_epi32(fv0);
+            const __m256 fu = _mm256_sub_ps(u, fu0);
+            const __m256 fv = _mm256_sub_ps(v, fv0);
+            const __m256 gu = _mm256_sub_ps(one, fu);
+            const __m256 gv = _mm256_sub_ps(one, fv);
+            const __m256 wts[4] = {_mm256_mul_ps(gu, gv), _mm256_mul_ps(fu, gv),
+                                   _mm256_mul_ps(gu, fv), _mm256_mul_ps(fu, fv)};
+            // Column and row of each of the four texels, and whether they lie outside.
+            const __m256i iu1 = _mm256_add_epi32(iu, _mm256_set1_epi32(1));
+            const __m256i iv1 = _mm256_add_epi32(iv, _mm256_set1_epi32(1));
+            const __m256i outU0 = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), iu),
+                                                  _mm256_cmpgt_epi32(iu1, widthI));
+            const __m256i outU1 =
+                _mm256_cmpgt_epi32(iu1, _mm256_sub_epi32(widthI, _mm256_set1_epi32(1)));
+            const __m256i outV0 = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), iv),
+                                                  _mm256_cmpgt_epi32(iv1, heightI));
+            const __m256i outV1 =
+                _mm256_cmpgt_epi32(iv1, _mm256_sub_epi32(heightI, _mm256_set1_epi32(1)));
+            const __m256i notDrawn = _mm256_xor_si256(drawn, minusOne);
+            const __m256i base = _mm256_add_epi32(_mm256_mullo_epi32(iv, widthI), iu);
+            const __m256i idx[4] = {
+                base, _mm256_add_epi32(base, _mm256_set1_epi32(1)), _mm256_add_epi32(base, widthI),
+                _mm256_add_epi32(base, _mm256_add_epi32(widthI, _mm256_set1_epi32(1)))};
+            const __m256i out[4] = {_mm256_or_si256(notDrawn, _mm256_or_si256(outU0, outV0)),
+                                    _mm256_or_si256(notDrawn, _mm256_or_si256(outU1, outV0)),
+                                    _mm256_or_si256(notDrawn, _mm256_or_si256(outU0, outV1)),
+                                    _mm256_or_si256(notDrawn, _mm256_or_si256(outU1, outV1))};
+            __m256i sp;
+            if constexpr (Grey) {
+                __m256 light = _mm256_setzero_ps();
+                __m256 cover = _mm256_setzero_ps();
+                for (int k = 0; k < 4; ++k) {
+                    const __m256i p = GatherTexels<true>(image, idx[k], out[k], last);
+                    const __m256 l = _mm256_cvtepi32_ps(_mm256_and_si256(p, byteMask));
+                    const __m256 a = _mm256_cvtepi32_ps(_mm256_srli_epi32(p, 8));
+                    light = k == 0 ? _mm256_mul_ps(wts[k], l)
+                                   : _mm256_add_ps(light, _mm256_mul_ps(wts[k], l));
+                    cover = k == 0 ? _mm256_mul_ps(wts[k], a)
+                                   : _mm256_add_ps(cover, _mm256_mul_ps(wts[k], a));
+                }
+                const __m256i l = RoundHalfUp8(light);
+                sp = _mm256_or_si256(_mm256_mullo_epi32(l, _mm256_set1_epi32(0x010101)),
+                                     _mm256_slli_epi32(RoundHalfUp8(cover), 24));
+            } else {
+                __m256 acc[4] = {};
+                for (int k = 0; k < 4; ++k) {
+                    const __m256i p = GatherTexels<false>(image, idx[k], out[k], last);
+                    for (int ch = 0; ch < 4; ++ch) {
+                        const __m256 f = _mm256_cvtepi32_ps(
+                            _mm256_and_si256(_mm256_srli_epi32(p, 8 * ch), byteMask));
+                        acc[ch] = k == 0 ? _mm256_mul_ps(wts[k], f)
+                                         : _mm256_add_ps(acc[ch], _mm256_mul_ps(wts[k], f));
+                    }
+                }
+                sp = _mm256_or_si256(_mm256_or_si256(RoundHalfUp8(acc[0]),
+                                                     _mm256_slli_epi32(RoundHalfUp8(acc[1]), 8)),
+                                     _mm256_or_si256(_mm256_slli_epi32(RoundHalfUp8(acc[2]), 16),
+                                                     _mm256_slli_epi32(RoundHalfUp8(acc[3]), 24)));
+            }
+            // Empty samples leave the screen as it was.
+            const __m256i apply =
+                _mm256_andnot_si256(_mm256_cmpeq_epi32(sp, _mm256_setzero_si256()), drawn);
+            if (_mm256_testz_si256(apply, apply)) {
+                continue;
+            }
+            int* at8 = reinterpret_cast<int*>(row + x);
+            const __m256i d = _mm256_maskload_epi32(at8, live);
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i blended = blend.Over(blend.Tint(_mm256_unpacklo_epi8(sp, zero)),
+                                               blend.Tint(_mm256_unpackhi_epi8(sp, zero)), d);
+            _mm256_maskstore_epi32(at8, apply, blended);
+        }
+    }
+}
+#endif
+
 }  // namespace
 
 ImageTint ImageTint::From(Rgba c) {
@@ -840,6 +1004,18 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
     const int y0 = std::max(m_Clip.y0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(m_Clip.y1, static_cast<int>(std::ceil(maxY)));
     const float inv = 1.0f / scale;
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+    if (HasAvx2() && image.width * image.height >= 2) {
+        if (image.grey) {
+            BlitTransformedAvx2<true>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
+                                      tint.IsIdentity());
+        } else {
+            BlitTransformedAvx2<false>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
+                                       tint.IsIdentity());
+        }
+        return;
+    }
+#endif
     const float w = static_cast<float>(image.width);
     const float h = static_cast<float>(image.height);
     for (int y = y0; y < y1; ++y) {

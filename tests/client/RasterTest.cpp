@@ -259,6 +259,117 @@ TEST_F(RasterTest, BlitsOfEveryKindTintAndCutEqualThePremultipliedBlendPixelByPi
     }
 }
 
+TEST_F(RasterTest, TurnedBlitsEqualTheBilinearBlendPixelByPixel) {
+    // Turned pictures are sampled between four texels (zero outside the picture), each channel
+    // rounded half up, then blended as a plain blit; wide loops must give exactly these bytes,
+    // also at the picture's last texel, cut by the clip and in the last short group of a row.
+    const PremulImage pics[] = {Speckle(37, 21, 3u, false), Speckle(29, 17, 5u, true),
+                                Speckle(3, 52, 7u, true), Speckle(2, 1, 9u, true),
+                                Speckle(1, 9, 13u, false)};
+    const ImageTint tints[] = {{}, ImageTint::From(Rgba{0.3f, 0.8f, 0.5f, 0.6f})};
+    struct Case {
+        float x, y, radians, scale;
+    };
+    const Case cases[] = {{100.3f, 80.6f, 0.002f, 1.0f},  {7.0f, 150.2f, 1.5688f, 1.0f},
+                          {190.5f, 5.5f, -1.5732f, 1.0f}, {60.2f, 70.9f, 1.6607f, 1.3f},
+                          {120.0f, 40.0f, 3.1392f, 0.7f}, {30.7f, 100.1f, 0.7f, 2.5f}};
+    auto sample = [](const PremulImage& img, Vector2 at, float c, float s, float inv, float px,
+                     float py) -> std::uint32_t {
+        const float dx = px + 0.5f - at.x;
+        const float dy = py + 0.5f - at.y;
+        const float u = (dx * c - dy * s) * inv + img.pivotX - 0.5f;
+        const float v = (dx * s + dy * c) * inv + img.pivotY - 0.5f;
+        if (u < -1.0f || v < -1.0f || u >= static_cast<float>(img.width) ||
+            v >= static_cast<float>(img.height)) {
+            return 0;
+        }
+        const int iu = static_cast<int>(std::floor(u));
+        const int iv = static_cast<int>(std::floor(v));
+        const float fu = u - static_cast<float>(iu);
+        const float fv = v - static_cast<float>(iv);
+        const float wts[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+        float acc[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            const int tu = iu + k % 2;
+            const int tv = iv + k / 2;
+            if (tu < 0 || tv < 0 || tu >= img.width || tv >= img.height) {
+                continue;
+            }
+            const std::uint32_t p = img.Texel(static_cast<std::size_t>(tv) * img.width + tu);
+            for (int ch = 0; ch < 4; ++ch) {
+                acc[ch] += wts[k] * static_cast<float>((p >> (8 * ch)) & 0xFF);
+            }
+        }
+        std::uint32_t out = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+            out |= static_cast<std::uint32_t>(RoundHalfUp(acc[ch])) << (8 * ch);
+        }
+        return out;
+    };
+    for (const PremulImage& img : pics) {
+        for (const ImageTint& tint : tints) {
+            for (const Case& k : cases) {
+                raster.ResetClip();
+                raster.FillRectGradient(0, 0, 200, 160, Rgba{0.9f, 0.1f, 0.4f, 1},
+                                        Rgba{0.1f, 0.7f, 0.95f, 1}, false);
+                const PixelBuffer before = buf;
+                raster.SetClip(3, 2, 197, 151);
+                raster.BlitTransformed(img, {k.x, k.y}, k.radians, k.scale, tint);
+                const float c = std::cos(k.radians);
+                const float s = std::sin(k.radians);
+                const std::uint32_t m[4] = {(static_cast<std::uint32_t>(tint.r) * tint.a) >> 8,
+                                            (static_cast<std::uint32_t>(tint.g) * tint.a) >> 8,
+                                            (static_cast<std::uint32_t>(tint.b) * tint.a) >> 8,
+                                            tint.a};
+                // Only pixels inside the box around the turned picture's corners are drawn.
+                float box[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+                for (int corner = 0; corner < 4; ++corner) {
+                    const float dx =
+                        (static_cast<float>(corner % 2 * img.width) - img.pivotX) * k.scale;
+                    const float dy =
+                        (static_cast<float>(corner / 2 * img.height) - img.pivotY) * k.scale;
+                    const float px = k.x + dx * c + dy * s;
+                    const float py = k.y - dx * s + dy * c;
+                    box[0] = std::min(box[0], px);
+                    box[1] = std::min(box[1], py);
+                    box[2] = std::max(box[2], px);
+                    box[3] = std::max(box[3], py);
+                }
+                for (int y = 0; y < buf.Height(); ++y) {
+                    for (int x = 0; x < buf.Width(); ++x) {
+                        const bool clipped =
+                            x < std::max(3, static_cast<int>(std::floor(box[0]))) ||
+                            y < std::max(2, static_cast<int>(std::floor(box[1]))) ||
+                            x >= std::min(197, static_cast<int>(std::ceil(box[2]))) ||
+                            y >= std::min(151, static_cast<int>(std::ceil(box[3])));
+                        const std::uint32_t sp =
+                            clipped ? 0
+                                    : sample(img, {k.x, k.y}, c, s, 1.0f / k.scale,
+                                             static_cast<float>(x), static_cast<float>(y));
+                        std::uint32_t want = before.At(x, y);
+                        if (sp != 0) {
+                            const std::uint32_t d = want;
+                            const std::uint32_t sa =
+                                std::min<std::uint32_t>(((sp >> 24) * m[3]) >> 8, 255);
+                            want = 0xFF000000u;
+                            for (int ch = 0; ch < 3; ++ch) {
+                                const std::uint32_t sc = (((sp >> (8 * ch)) & 0xFF) * m[ch]) >> 8;
+                                const std::uint32_t dc =
+                                    ((d >> (8 * ch)) & 0xFF) * (255 - sa) / 255;
+                                want |= std::min<std::uint32_t>(255, sc + dc) << (8 * ch);
+                            }
+                        }
+                        ASSERT_EQ(buf.At(x, y), want)
+                            << img.width << "x" << img.height << " grey " << img.grey << " tint "
+                            << tint.a << " turn " << k.radians << " scale " << k.scale << " pixel "
+                            << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RasterTest, QueuedBlitsDrawExactlyWhatImmediateBlitsDrawInOrder) {
     // Pictures taller than a band, overlapping, of both kinds and tints, a clip change between
     // them, and a fill in the middle that must land over the first ones and under the rest.
