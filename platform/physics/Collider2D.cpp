@@ -32,6 +32,39 @@ void Collider2D::OnDisable() {
     }
 }
 
+namespace {
+
+struct WorldTransform {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+// An object's place in the world in one walk up its parents, by the same sums as its
+// Position(), Rotation() and LossyScale(), each of which would walk them again.
+WorldTransform WorldOf(const GameObject& go) {
+    const GameObject* parent = go.Parent();
+    if (parent == nullptr) {
+        return {go.LocalPosition(), go.LocalRotation(), go.LocalScale()};
+    }
+    const WorldTransform up = WorldOf(*parent);
+    const Vector3 local = go.LocalPosition();
+    const Vector3 ls = go.LocalScale();
+    const Vector3 scaled{local.x * up.scale.x, local.y * up.scale.y, local.z * up.scale.z};
+    WorldTransform w;
+    w.position = up.position + up.rotation * scaled;
+    w.rotation = (up.rotation * go.LocalRotation()).Normalized();
+    w.scale = {up.scale.x * ls.x, up.scale.y * ls.y, up.scale.z * ls.z};
+    return w;
+}
+
+}  // namespace
+
+Pose2D Collider2D::ChildPose(const GameObject& go) {
+    const WorldTransform w = WorldOf(go);
+    return PoseFrom(w.position, w.rotation, w.scale);
+}
+
 void Collider2D::ComputeWorldShape(WorldShape& out) const {
     BuildShape(CurrentPose(), out);
 }

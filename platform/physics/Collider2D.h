@@ -57,17 +57,22 @@ private:
 
     Pose2D CurrentPose() const { return PoseOf(gameObject()); }
     static Pose2D PoseOf(const GameObject& go) {
+        if (go.Parent() != nullptr) {
+            return ChildPose(go);
+        }
         // Root objects (most colliders) read their local transform directly.
-        const bool root = go.Parent() == nullptr;
+        return PoseFrom(go.LocalPosition(), go.LocalRotation(), go.LocalScale());
+    }
+    static Pose2D PoseFrom(Vector3 position, const Quaternion& q, Vector3 scale) {
         Pose2D pose;
-        pose.position = (root ? go.LocalPosition() : go.Position()).xy();
+        pose.position = position.xy();
         // The image of the x axis under the (unit) rotation, without a full rotate.
-        const Quaternion q = root ? go.LocalRotation() : go.Rotation();
         pose.cos = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
         pose.sin = 2.0f * (q.x * q.y + q.z * q.w);
-        pose.scale = (root ? go.LocalScale() : go.LossyScale()).xy();
+        pose.scale = scale.xy();
         return pose;
     }
+    static Pose2D ChildPose(const GameObject& go);
 
     PhysicsWorld* m_World = nullptr;
     int m_Proxy = -1;  // index in the world's proxies

@@ -174,5 +174,67 @@ TEST_F(ChildShapeTest, ChildColliderUsesItsWorldPoseAndLossyScale) {
     EXPECT_NEAR(s.max.y, 2.5f, 1e-5f);
 }
 
+// A collider deep in a hierarchy sits exactly where its object's own world position,
+// rotation and lossy scale put it: the same shape, to the bit, as a root collider given
+// those.
+struct Link {
+    Vector3 position;
+    float degrees;
+    Vector3 scale;
+};
+struct ChainCase {
+    const char* name;
+    std::vector<Link> chain;  // root first; the last one carries the box
+};
+
+class ChildChainTest : public PhysicsFixture, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(ChildChainTest, ShapeMatchesTheObjectsWorldTransformExactly) {
+    const ChainCase& tc = GetParam();
+    GameObject* parent = nullptr;
+    for (const Link& l : tc.chain) {
+        GameObject& go = scene().CreateObject("link", parent);
+        go.SetLocalPosition(l.position);
+        go.SetLocalRotation(Quaternion::FromZ(l.degrees));
+        go.SetLocalScale(l.scale);
+        parent = &go;
+    }
+    auto& box = AddBox(*parent, {0.7f, 0.3f});
+    box.offset = {0.2f, -0.1f};
+    GameObject& twin = scene().CreateObject("twin");
+    twin.SetLocalPosition(parent->Position());
+    twin.SetLocalRotation(parent->Rotation());
+    twin.SetLocalScale(parent->LossyScale());
+    auto& twinBox = AddBox(twin, {0.7f, 0.3f});
+    twinBox.offset = box.offset;
+    WorldShape s;
+    WorldShape t;
+    box.ComputeWorldShape(s);
+    twinBox.ComputeWorldShape(t);
+    ASSERT_EQ(s.points.size(), t.points.size());
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+        EXPECT_EQ(s.points[i].x, t.points[i].x) << i;
+        EXPECT_EQ(s.points[i].y, t.points[i].y) << i;
+    }
+    EXPECT_EQ(s.min.x, t.min.x);
+    EXPECT_EQ(s.max.y, t.max.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChildChainTest,
+    ::testing::Values(ChainCase{"OneParent",
+                                {{{1.3f, -0.4f, 0.0f}, 37.0f, {1.5f, 0.8f, 1.0f}},
+                                 {{0.6f, 0.9f, 0.0f}, -21.0f, {1.0f, 1.0f, 1.0f}}}},
+                      ChainCase{"TwoParents",
+                                {{{-2.0f, 3.1f, 0.5f}, 170.0f, {0.9f, 1.1f, 1.0f}},
+                                 {{0.3f, 0.2f, 0.0f}, 45.0f, {2.0f, 0.5f, 1.0f}},
+                                 {{1.1f, -0.7f, 0.0f}, 13.0f, {0.7f, 1.3f, 1.0f}}}},
+                      ChainCase{"MirroredMiddle",
+                                {{{0.5f, 0.5f, 0.0f}, -90.0f, {1.0f, 1.0f, 1.0f}},
+                                 {{0.25f, 1.0f, 0.0f}, 33.0f, {-1.0f, 1.2f, 1.0f}},
+                                 {{0.4f, 0.1f, 0.0f}, 0.0f, {1.0f, -0.6f, 1.0f}},
+                                 {{-0.3f, 0.8f, 0.0f}, 71.0f, {1.4f, 1.4f, 1.0f}}}}),
+    [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test
