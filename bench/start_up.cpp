@@ -172,34 +172,33 @@ BENCHMARK(BM_ColdStartWindowed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// Process start to the first frame shown in the window (the surface handed to X and
-// synced), with the spawn-to-exit time beside it (exit_ms) and where the time went on the
-// way: main (exec and loader), video (SDL's display set-up done), window (opened), drawn.
-void BM_FirstFrameWindowed(benchmark::State& state) {
+// Spawns windowed runs of `frames` frames, timed from the spawn to the mark `timed`, with
+// the spawn-to-exit time beside it (exit_ms) and the listed marks' times as counters.
+void TimeToMark(benchmark::State& state, const std::string& frames, const std::string& timed,
+                const std::vector<std::string>& names) {
     if (!HaveDisplay(state)) {
         return;
     }
     const std::string marks = (std::filesystem::temp_directory_path() /
                                ("dashfall-start-marks-" + std::to_string(getpid())))
                                   .string();
-    std::vector<std::string> names = {"main", "video", "window", "drawn"};
     std::vector<double> sums(names.size(), 0.0);
     double exits = 0.0;
     double peak = 0.0;
     for (auto _ : state) {
-        const Outcome o = Spawn({"--store", ":memory:", "--frames", "1"}, marks);
-        double shown = -1.0;
-        for (const auto& [name, at] : o.marks) {
-            shown = name == "shown" ? at : shown;
+        const Outcome o = Spawn({"--store", ":memory:", "--frames", frames}, marks);
+        double at = -1.0;
+        for (const auto& [name, when] : o.marks) {
+            at = name == timed ? when : at;
             for (std::size_t i = 0; i < names.size(); ++i) {
-                sums[i] += name == names[i] ? at : 0.0;
+                sums[i] += name == names[i] ? when : 0.0;
             }
         }
-        if (!o.ok || shown < 0.0) {
+        if (!o.ok || at < 0.0) {
             state.SkipWithError(("no frame shown: " + GameBinary()).c_str());
             return;
         }
-        state.SetIterationTime(shown);
+        state.SetIterationTime(at);
         exits += o.seconds;
         peak = std::max(peak, o.peakMegabytes);
     }
@@ -210,7 +209,26 @@ void BM_FirstFrameWindowed(benchmark::State& state) {
     }
     state.counters["peak_MB"] = peak;
 }
+
+// Process start to the first frame shown in the window (handed to X and synced), with the
+// spawn-to-exit time beside it (exit_ms) and where the time went on the way: main (exec and
+// loader), video (the display connected), window (opened), drawn.
+void BM_FirstFrameWindowed(benchmark::State& state) {
+    TimeToMark(state, "1", "shown", {"main", "video", "window", "drawn"});
+}
 BENCHMARK(BM_FirstFrameWindowed)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// Process start to the second frame shown: on X the first one goes up before SDL is loaded,
+// which then takes the window over (taken) for the frames after it.
+void BM_SecondFrameWindowed(benchmark::State& state) {
+    TimeToMark(state, "2", "second", {"shown", "taken"});
+}
+BENCHMARK(BM_SecondFrameWindowed)
     ->ComputeStatistics("min", Min)
     ->ComputeStatistics("max", Max)
     ->UseManualTime()

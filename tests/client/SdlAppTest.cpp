@@ -251,6 +251,18 @@ XEvent Key(Display* d, int type, KeySym key) {
     return e;
 }
 
+// A window manager's protocol message (WM_PROTOCOLS) naming `protocol`.
+XEvent Protocol(Display* d, const char* protocol, long time, long extra) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, protocol, False));
+    e.xclient.data.l[1] = time;
+    e.xclient.data.l[2] = extra;
+    return e;
+}
+
 void Tap(Display* d, Window w, KeySym key) {
     Send(d, w, Key(d, KeyPress, key), KeyPressMask);
     Send(d, w, Key(d, KeyRelease, key), KeyReleaseMask);
@@ -282,6 +294,7 @@ TEST_F(SdlAppTest, TheWindowSdlTakesOverKeepsItsInputAndClosesWhenAsked) {
     bool wentFull = false;
     bool cameBack = false;
     long pinned = -1;
+    bool pong = false;
     WindowHooks hooks;
     hooks.onFrameEnd = [&] {
         ++frames;
@@ -319,15 +332,21 @@ TEST_F(SdlAppTest, TheWindowSdlTakesOverKeepsItsInputAndClosesWhenAsked) {
             long supplied = 0;
             XGetWMNormalHints(other, xid, &size, &supplied);
             pinned = size.flags & (PMinSize | PMaxSize);
+            // The window manager asks whether the game still answers (it would offer to
+            // end one that does not).
+            XSelectInput(other, DefaultRootWindow(other), SubstructureNotifyMask);
+            Send(other, xid, Protocol(other, "_NET_WM_PING", 4321, static_cast<long>(xid)),
+                 NoEventMask);
+        } else if (frames == 17) {
+            XEvent e;
+            while (XCheckTypedEvent(other, ClientMessage, &e)) {
+                pong = pong || (e.xclient.window == DefaultRootWindow(other) &&
+                                e.xclient.data.l[1] == 4321 &&
+                                e.xclient.data.l[2] == static_cast<long>(xid));
+            }
         } else if (frames == 20) {
             // The window manager's close: a protocol message to the window's maker.
-            XEvent close{};
-            close.xclient.type = ClientMessage;
-            close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
-            close.xclient.format = 32;
-            close.xclient.data.l[0] =
-                static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
-            Send(other, xid, close, NoEventMask);
+            Send(other, xid, Protocol(other, "WM_DELETE_WINDOW", 0, 0), NoEventMask);
         }
     };
     EXPECT_EQ(RunWindowed(engine, options, hooks), 0);
@@ -340,6 +359,7 @@ TEST_F(SdlAppTest, TheWindowSdlTakesOverKeepsItsInputAndClosesWhenAsked) {
     EXPECT_TRUE(wentFull);
     EXPECT_TRUE(cameBack);
     EXPECT_EQ(pinned, 0);
+    EXPECT_TRUE(pong);
     // Closed within a frame or two of the ask, not by the frame limit.
     EXPECT_GE(frames, 20);
     EXPECT_LE(frames, 23);
