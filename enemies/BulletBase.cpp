@@ -32,6 +32,7 @@ void BulletBase::Update() {
     const engine::Quaternion q = go.Rotation();
     // Compared bit for bit, so the axis is exactly the one Up() would give. The check
     // stays here, not in a call: every bullet asks every frame, and it seldom turns.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are the point
     if (std::memcmp(&q, &m_HeadingFor, sizeof q) != 0) [[unlikely]] {
         RefreshHeading(q);
     }

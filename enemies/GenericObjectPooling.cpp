@@ -184,15 +184,20 @@ void GenericObjectPooling::SpawnBullet(const engine::GameObject& referenceObject
     TagShelf* shelf = nullptr;
     std::size_t index = 0;
     engine::GameObject* bullet = Lend("Bullet", shelf, index);
+    if (!bullet && !shot) {
+        return;
+    }
+    // Worked out once for both: a gun is usually a child, whose place takes some sums.
+    const engine::Vector3 at = referenceObject.Position();
     if (bullet) {
         if (BulletBase* b = BulletOf(*bullet, shelf, index)) {
             b->SetDamage(damage);
         }
-        bullet->SetPosition(referenceObject.Position());
+        bullet->SetPosition(at);
         bullet->SetRotation(referenceObject.Rotation());
     }
     if (shot) {
-        shot->SetPosition(referenceObject.Position());
+        shot->SetPosition(at);
         shot->SetActive(true);
     }
     if (bullet) {
