@@ -100,7 +100,9 @@ void RoutineScheduler::Enqueue(RoutineState& state) {
     if (state.status == RoutineStatus::Running) {
         state.status = RoutineStatus::Waiting;
     }
-    LeaveTimed(state);
+    if (state.timedSlot >= 0) {
+        LeaveTimed(state);
+    }
     Entry entry{state.shared_from_this(), state.generation, m_NextSeq++};
     if (state.wait == WaitKind::FixedStep) {
         m_FixedNext.push_back(std::move(entry));

@@ -38,7 +38,9 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
                      m_GameObject ? m_GameObject->name.c_str() : "?");
         return {};
     }
-    PruneRoutines();
+    if (!m_Routines.empty()) {
+        PruneRoutines();
+    }
     if (m_Routines.capacity() == 0) {
         // Room for a few at once from the first: pooled objects reach their most
         // concurrent routines only now and then, deep into a run.
