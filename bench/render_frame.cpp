@@ -197,6 +197,13 @@ void WritePicture(SoftwareRenderer& renderer, const std::string& name) {
     }
 }
 
+// The timed drawing; kept out of line so that a profiler can collect this call alone.
+[[gnu::noinline]] void TimedRender(SoftwareRenderer& renderer, Scene* scene,
+                                   const RenderSettings& settings) {
+    renderer.Render(scene, settings);
+    benchmark::DoNotOptimize(renderer.Buffer().Data());
+}
+
 void ReportStats(benchmark::State& state, SoftwareRenderer& renderer, std::uint64_t bakedBefore) {
     // A steady run bakes nothing new; this shows if it does.
     state.counters["bakes/frame"] =
@@ -224,8 +231,7 @@ void BM_RenderSyntheticFrame(benchmark::State& state) {
     const std::uint64_t bakedBefore = renderer.Sprites().Builds();
     for (auto _ : state) {
         run.Move(frame++);
-        renderer.Render(run.engine.ActiveScene(), settings);
-        benchmark::DoNotOptimize(renderer.Buffer().Data());
+        TimedRender(renderer, run.engine.ActiveScene(), settings);
     }
     ReportStats(state, renderer, bakedBefore);
     WritePicture(renderer, "synthetic");
@@ -341,16 +347,17 @@ void BM_RenderRunSceneFrame(benchmark::State& state) {
         SoftwareRenderer renderer;
         RenderSettings settings;
         settings.backgroundIndex = BackgroundChanger::ShownStage();
-        for (int i = 0; i < 600; ++i) {  // the crowd gathers, the caches warm
+        for (int i = 0; i < 600; ++i) {  // the crowd gathers; the last seconds warm the caches
             step();
-            renderer.Render(engine.ActiveScene(), settings);
+            if (i >= 480) {
+                renderer.Render(engine.ActiveScene(), settings);
+            }
         }
         const std::uint64_t bakedBefore = renderer.Sprites().Builds();
         for (auto _ : state) {
             step();
             const auto t0 = std::chrono::steady_clock::now();
-            renderer.Render(engine.ActiveScene(), settings);
-            benchmark::DoNotOptimize(renderer.Buffer().Data());
+            TimedRender(renderer, engine.ActiveScene(), settings);
             const auto t1 = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }

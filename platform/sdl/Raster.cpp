@@ -282,27 +282,53 @@ void Multipliers(ImageTint t, std::uint32_t m[4]) {
 }
 
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-/// Texels of a picture at eight indices, zero where outside is set. Grey pictures read two
-/// bytes (light, cover) as the low half of a 32-bit load; the last texel is read from two
-/// bytes earlier and shifted down, so no load passes the end of the picture.
-template <bool Grey>
+/// RGBA texels of a picture at eight indices, zero where outside is set.
 __attribute__((target("avx2"), always_inline)) inline __m256i GatherTexels(const PremulImage& image,
                                                                            __m256i index,
-                                                                           __m256i outside,
-                                                                           __m256i last) {
-    index = _mm256_andnot_si256(outside, index);
-    if constexpr (Grey) {
-        const __m256i atLast = _mm256_cmpeq_epi32(index, last);
-        const __m256i from = _mm256_add_epi32(index, atLast);  // atLast is -1 there
-        __m256i p =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.greyPixels.data()), from, 2);
-        p = _mm256_srlv_epi32(p, _mm256_and_si256(atLast, _mm256_set1_epi32(16)));
-        return _mm256_andnot_si256(outside, _mm256_and_si256(p, _mm256_set1_epi32(0xFFFF)));
+                                                                           __m256i outside) {
+    const __m256i p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.pixels.data()),
+                                             _mm256_andnot_si256(outside, index), 4);
+    return _mm256_andnot_si256(outside, p);
+}
+
+/// Two neighbouring grey texels (index and index + 1: light, cover, light, cover) in one
+/// 32-bit load, each zero where its outside mask is set. At the picture's first and last texel
+/// the load moves one texel inwards and shifts, so no load passes either end of the picture.
+__attribute__((target("avx2"), always_inline)) inline __m256i GatherGreyPairs(
+    const PremulImage& image, __m256i index, __m256i outside0, __m256i outside1, __m256i lastPair) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sixteen = _mm256_set1_epi32(16);
+    const __m256i drop =
+        _mm256_or_si256(_mm256_and_si256(outside0, _mm256_set1_epi32(0x0000FFFF)),
+                        _mm256_andnot_si256(_mm256_set1_epi32(0x0000FFFF), outside1));
+    // Eight texels in a row of the picture (a picture turned only a little) are one load.
+    const int first = _mm256_cvtsi256_si32(index);
+    const __m256i run =
+        _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    __m256i p;
+    if (first >= 0 && first + 12 <= _mm256_extract_epi32(lastPair, 0) + 2 &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(index, run)) == -1) {
+        const std::uint8_t* at = image.greyPixels.data() + 2 * static_cast<std::size_t>(first);
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8)), 1);
+        p = _mm256_shuffle_epi8(
+            bytes, _mm256_setr_epi8(0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9, 0, 1, 2, 3, 2,
+                                    3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9));
     } else {
-        const __m256i p =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.pixels.data()), index, 4);
-        return _mm256_andnot_si256(outside, p);
+        index = _mm256_andnot_si256(_mm256_and_si256(outside0, outside1), index);
+        const __m256i from = _mm256_min_epi32(_mm256_max_epi32(index, zero), lastPair);
+        p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.greyPixels.data()), from, 2);
+        p = _mm256_sllv_epi32(p, _mm256_and_si256(_mm256_cmpgt_epi32(from, index), sixteen));
+        p = _mm256_srlv_epi32(p, _mm256_and_si256(_mm256_cmpgt_epi32(index, from), sixteen));
     }
+    return _mm256_andnot_si256(drop, p);
+}
+
+/// Byte At / 8 of eight 32-bit values, as floats.
+template <int At>
+__attribute__((target("avx2"), always_inline)) inline __m256 TexelByte(__m256i p) {
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p, At), _mm256_set1_epi32(0xFF)));
 }
 
 /// RoundHalfUp of eight non-negative floats.
@@ -338,9 +364,10 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
     const __m256i widthI = _mm256_set1_epi32(image.width);
     const __m256i heightI = _mm256_set1_epi32(image.height);
     const __m256i minusOne = _mm256_set1_epi32(-1);
-    const __m256i last = _mm256_set1_epi32(image.width * image.height - 1);
+    const __m256i lastPair = _mm256_set1_epi32(image.width * image.height - 2);
     const __m256i byteMask = _mm256_set1_epi32(0xFF);
     const __m256i end = _mm256_set1_epi32(x1);
+    const int rowWidth = target.Width();
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* row = target.Row(y);
         const float dyScalar = static_cast<float>(y) + 0.5f - at.y;
@@ -398,24 +425,24 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
                                     _mm256_or_si256(notDrawn, _mm256_or_si256(outU1, outV1))};
             __m256i sp;
             if constexpr (Grey) {
-                __m256 light = _mm256_setzero_ps();
-                __m256 cover = _mm256_setzero_ps();
-                for (int k = 0; k < 4; ++k) {
-                    const __m256i p = GatherTexels<true>(image, idx[k], out[k], last);
-                    const __m256 l = _mm256_cvtepi32_ps(_mm256_and_si256(p, byteMask));
-                    const __m256 a = _mm256_cvtepi32_ps(_mm256_srli_epi32(p, 8));
-                    light = k == 0 ? _mm256_mul_ps(wts[k], l)
-                                   : _mm256_add_ps(light, _mm256_mul_ps(wts[k], l));
-                    cover = k == 0 ? _mm256_mul_ps(wts[k], a)
-                                   : _mm256_add_ps(cover, _mm256_mul_ps(wts[k], a));
-                }
+                // Texels 0-1 are one row's neighbours, 2-3 the next row's.
+                const __m256i top = GatherGreyPairs(image, idx[0], out[0], out[1], lastPair);
+                const __m256i bottom = GatherGreyPairs(image, idx[2], out[2], out[3], lastPair);
+                __m256 light = _mm256_mul_ps(wts[0], TexelByte<0>(top));
+                light = _mm256_add_ps(light, _mm256_mul_ps(wts[1], TexelByte<16>(top)));
+                light = _mm256_add_ps(light, _mm256_mul_ps(wts[2], TexelByte<0>(bottom)));
+                light = _mm256_add_ps(light, _mm256_mul_ps(wts[3], TexelByte<16>(bottom)));
+                __m256 cover = _mm256_mul_ps(wts[0], TexelByte<8>(top));
+                cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[1], TexelByte<24>(top)));
+                cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[2], TexelByte<8>(bottom)));
+                cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[3], TexelByte<24>(bottom)));
                 const __m256i l = RoundHalfUp8(light);
                 sp = _mm256_or_si256(_mm256_mullo_epi32(l, _mm256_set1_epi32(0x010101)),
                                      _mm256_slli_epi32(RoundHalfUp8(cover), 24));
             } else {
                 __m256 acc[4] = {};
                 for (int k = 0; k < 4; ++k) {
-                    const __m256i p = GatherTexels<false>(image, idx[k], out[k], last);
+                    const __m256i p = GatherTexels(image, idx[k], out[k]);
                     for (int ch = 0; ch < 4; ++ch) {
                         const __m256 f = _mm256_cvtepi32_ps(
                             _mm256_and_si256(_mm256_srli_epi32(p, 8 * ch), byteMask));
@@ -435,11 +462,25 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
                 continue;
             }
             int* at8 = reinterpret_cast<int*>(row + x);
-            const __m256i d = _mm256_maskload_epi32(at8, live);
+            // Masked loads and stores are slow on some processors: inside the row, load all
+            // eight and write back the ones not drawn as they were.
+            const bool whole = x + 8 <= rowWidth;
+            const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at8))
+                                    : _mm256_maskload_epi32(at8, live);
             const __m256i zero = _mm256_setzero_si256();
-            const __m256i blended = blend.Over(blend.Tint(_mm256_unpacklo_epi8(sp, zero)),
-                                               blend.Tint(_mm256_unpackhi_epi8(sp, zero)), d);
-            _mm256_maskstore_epi32(at8, apply, blended);
+            const __m256i slo = blend.Tint(_mm256_unpacklo_epi8(sp, zero));
+            const __m256i shi = blend.Tint(_mm256_unpackhi_epi8(sp, zero));
+            // Light that covers nothing (most of a halo) is a plain saturating add.
+            const __m256i covers =
+                _mm256_and_si256(sp, _mm256_set1_epi32(static_cast<int>(kOpaque)));
+            const __m256i blended = _mm256_testz_si256(covers, apply) ? blend.Light(slo, shi, d)
+                                                                      : blend.Over(slo, shi, d);
+            if (whole) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at8),
+                                    _mm256_blendv_epi8(d, blended, apply));
+            } else {
+                _mm256_maskstore_epi32(at8, apply, blended);
+            }
         }
     }
 }
