@@ -257,6 +257,9 @@ void PhysicsWorld::RefreshProxies() {
         Vector2 max;
         WorldShape* cur = nullptr;
         if (p.circle) {
+            if (continuous && p.hasPrevious) {
+                KeepLastCircle(p);
+            }
             static_cast<const CircleCollider2D&>(c).Circle(pose, centre, radius);
             min = {centre.x - radius, centre.y - radius};
             max = {centre.x + radius, centre.y + radius};
@@ -285,16 +288,6 @@ void PhysicsWorld::RefreshProxies() {
         }
         const Vector2 anchor = finite ? pose.position : Vector2::Zero();
         const bool hasPrevious = p.hasPrevious;
-        if (p.circle && continuous && hasPrevious) {
-            // It sweeps: its path starts from the last step's circle.
-            WorldShape& prev = c.m_Shapes[c.m_Current];
-            prev.kind = p.kind;
-            prev.centre = p.centre;
-            prev.end = p.centre;
-            prev.radius = p.radius;
-            prev.min = p.min;
-            prev.max = p.max;
-        }
         float loX = min.x;
         float loY = min.y;
         float hiX = max.x;
@@ -356,6 +349,20 @@ void PhysicsWorld::RefreshProxies() {
             WriteKeys();
         }
     }
+}
+
+// A sweeping circle's path starts from the last step's circle, which only the proxy has:
+// kept in its collider before the refresh overwrites it. Rare (a dash), and out of the
+// refresh loop, which it would otherwise slow for every collider.
+__attribute__((noinline, cold)) void PhysicsWorld::KeepLastCircle(const Proxy& p) {
+    Collider2D& c = *p.collider;
+    WorldShape& prev = c.m_Shapes[c.m_Current];
+    prev.kind = p.kind;
+    prev.centre = p.centre;
+    prev.end = p.centre;
+    prev.radius = p.radius;
+    prev.min = p.min;
+    prev.max = p.max;
 }
 
 void PhysicsWorld::WriteKeys() {

@@ -100,6 +100,7 @@ private:
     void TestPair(const Proxy& a, const Proxy& b);
     void Touching(const Proxy& a, const Proxy& b);
     void WriteKeys();
+    static void KeepLastCircle(const Proxy& p);
     bool SweptOverlap(const Proxy& mover, const Proxy& other);
     // The proxy's current shape: a circle's is built into scratch, others' are the
     // collider's own.
