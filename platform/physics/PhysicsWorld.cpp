@@ -255,7 +255,6 @@ void PhysicsWorld::RefreshProxies() {
         float radius = 0.0f;
         Vector2 min;
         Vector2 max;
-        WorldShape* cur = nullptr;
         if (p.circle) {
             if (continuous && p.hasPrevious) {
                 KeepLastCircle(p);
@@ -265,21 +264,22 @@ void PhysicsWorld::RefreshProxies() {
             max = {centre.x + radius, centre.y + radius};
         } else {
             const std::uint8_t next = c.m_Current ^ 1u;
-            cur = &c.m_Shapes[next];
+            WorldShape& cur = c.m_Shapes[next];
             c.m_Current = next;
-            c.BuildShape(pose, *cur);
-            kind = cur->kind;
-            centre = cur->centre;
-            radius = cur->radius;
-            min = cur->min;
-            max = cur->max;
+            c.BuildShape(pose, cur);
+            kind = cur.kind;
+            centre = cur.centre;
+            radius = cur.radius;
+            min = cur.min;
+            max = cur.max;
+            // Not finite (below): the pair tests read this shape, so it is empty too.
+            if (!std::isfinite(min.x + min.y + max.x + max.y)) {
+                cur.SetNone(Vector2::Zero());
+            }
         }
         // An object sent to infinity or NaN touches nothing (and cannot upset the sort).
         const bool finite = std::isfinite(min.x + min.y + max.x + max.y);
         if (!finite) {
-            if (cur) {
-                cur->SetNone(Vector2::Zero());
-            }
             kind = WorldShape::Kind::None;
             centre = Vector2::Zero();
             radius = 0.0f;
