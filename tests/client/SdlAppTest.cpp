@@ -206,7 +206,9 @@ bool HaveXvfbRun() {
 }
 
 /// True in the child started under a virtual display, which does the work; in the parent it
-/// starts that child, checks how it ended and is false.
+/// starts that child, checks how it ended and is false. The server must not reset when its
+/// last client leaves: a test that opens one window after another would otherwise connect
+/// while it resets, and SDL would fall back to a driver that shows nothing.
 bool InVirtualDisplay(const char* test) {
     if (std::getenv(kChildFlag)) {
         return true;
@@ -215,7 +217,7 @@ bool InVirtualDisplay(const char* test) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     EXPECT_GT(n, 0);
     const std::string cmd = std::string(kChildFlag) +
-                            "=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
+                            "=1 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' '" + self +
                             "' --gtest_filter=" + test;
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status));
