@@ -3,7 +3,8 @@
 // bullets kept up, the player dashing), the engine stepped between frames as in play. The
 // synthetic case is a hand-made crowd (200 sprites of mixed kinds turning, 300 particles,
 // four trails and a HUD whose score changes every frame) whose trails never age, so each
-// ends in one long segment to its head: heavier than any frame of play, kept comparable.
+// ends in one long segment to its head: far more sprites and trail than play ever shows,
+// kept so that its figure stays comparable.
 // Only the drawing is timed.
 #include "bench/RunSceneHarness.h"
 #include "tests/support/EditedDataFiles.h"

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -16,8 +20,46 @@ void BoxBlur(std::vector<float>& img, int w, int h, int r, bool horizontal) {
     const int len = horizontal ? w : h;
     const int lines = horizontal ? h : w;
     const int step = horizontal ? 4 : 4 * w;
-    std::vector<float> line(static_cast<std::size_t>(len) * 3);
     const float norm = 1.0f / static_cast<float>(2 * r + 1);
+#if defined(__SSE2__)
+    // The three channels run side by side, four floats a pixel: each lane does exactly the
+    // one-channel sums below, in the same order, and the fourth (cover) is left as it was.
+    std::vector<float> pixels(static_cast<std::size_t>(len) * 4);
+    const __m128 scale = _mm_set1_ps(norm);
+    const __m128 keep = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int l = 0; l < lines; ++l) {
+            float* base = img.data() + (horizontal ? static_cast<std::size_t>(l) * w * 4
+                                                   : static_cast<std::size_t>(l) * 4);
+            for (int i = 0; i < len; ++i) {
+                _mm_storeu_ps(pixels.data() + static_cast<std::size_t>(i) * 4,
+                              _mm_loadu_ps(base + static_cast<std::ptrdiff_t>(i) * step));
+            }
+            auto at = [&](int i) {
+                return _mm_loadu_ps(pixels.data() + static_cast<std::size_t>(i) * 4);
+            };
+            __m128 sum = _mm_setzero_ps();
+            for (int i = std::max(-r, 0); i <= r && i < len; ++i) {
+                sum = _mm_add_ps(sum, at(i));
+            }
+            for (int i = 0; i < len; ++i) {
+                float* to = base + static_cast<std::ptrdiff_t>(i) * step;
+                const __m128 blurred = _mm_mul_ps(sum, scale);
+                _mm_storeu_ps(to, _mm_or_ps(_mm_andnot_ps(keep, blurred),
+                                            _mm_and_ps(keep, _mm_loadu_ps(to))));
+                const int out = i - r;
+                const int in = i + r + 1;
+                if (out >= 0) {
+                    sum = _mm_sub_ps(sum, at(out));
+                }
+                if (in < len) {
+                    sum = _mm_add_ps(sum, at(in));
+                }
+            }
+        }
+    }
+#else
+    std::vector<float> line(static_cast<std::size_t>(len) * 3);
     for (int pass = 0; pass < 3; ++pass) {
         for (int l = 0; l < lines; ++l) {
             float* base = img.data() + (horizontal ? static_cast<std::size_t>(l) * w * 4
@@ -48,6 +90,7 @@ void BoxBlur(std::vector<float>& img, int w, int h, int r, bool horizontal) {
             }
         }
     }
+#endif
 }
 
 }  // namespace
