@@ -28,7 +28,7 @@ constexpr int kMostOnScreen = 4096;
 
 // A list with an element for each combo rank (more are allowed and never used).
 engine::DataNode RankList(const engine::DataNode& node, std::string_view key, std::size_t ranks) {
-    const engine::DataNode list = node.Array(key);
+    engine::DataNode list = node.Array(key);
     if (list.Size() < ranks) {
         list.Fail("needs an element for each of the " + std::to_string(ranks) +
                   " combo ranks, has " + std::to_string(list.Size()));

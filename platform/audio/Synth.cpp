@@ -982,7 +982,7 @@ public:
         const std::size_t frames = static_cast<std::size_t>(m_Piece.Frames());
         const std::size_t fade = m_Loop ? 0 : std::min<std::size_t>(frames, FramesOf(0.005));
         for (int i = 0; i < count; ++i) {
-            const auto frame = static_cast<std::size_t>(first + i);
+            const auto frame = static_cast<std::size_t>(first) + static_cast<std::size_t>(i);
             for (int c = 0; c < 2; ++c) {
                 float& x = out[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(c)];
                 Cleaned(x);
