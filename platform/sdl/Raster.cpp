@@ -301,27 +301,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i GatherGreyPairs(
     const __m256i drop =
         _mm256_or_si256(_mm256_and_si256(outside0, _mm256_set1_epi32(0x0000FFFF)),
                         _mm256_andnot_si256(_mm256_set1_epi32(0x0000FFFF), outside1));
-    // Eight texels in a row of the picture (a picture turned only a little) are one load.
-    const int first = _mm256_cvtsi256_si32(index);
-    const __m256i run =
-        _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    __m256i p;
-    if (first >= 0 && first + 12 <= _mm256_extract_epi32(lastPair, 0) + 2 &&
-        _mm256_movemask_epi8(_mm256_cmpeq_epi32(index, run)) == -1) {
-        const std::uint8_t* at = image.greyPixels.data() + 2 * static_cast<std::size_t>(first);
-        const __m256i bytes = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8)), 1);
-        p = _mm256_shuffle_epi8(
-            bytes, _mm256_setr_epi8(0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9, 0, 1, 2, 3, 2,
-                                    3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9));
-    } else {
-        index = _mm256_andnot_si256(_mm256_and_si256(outside0, outside1), index);
-        const __m256i from = _mm256_min_epi32(_mm256_max_epi32(index, zero), lastPair);
-        p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.greyPixels.data()), from, 2);
-        p = _mm256_sllv_epi32(p, _mm256_and_si256(_mm256_cmpgt_epi32(from, index), sixteen));
-        p = _mm256_srlv_epi32(p, _mm256_and_si256(_mm256_cmpgt_epi32(index, from), sixteen));
-    }
+    index = _mm256_andnot_si256(_mm256_and_si256(outside0, outside1), index);
+    const __m256i from = _mm256_min_epi32(_mm256_max_epi32(index, zero), lastPair);
+    __m256i p =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(image.greyPixels.data()), from, 2);
+    p = _mm256_sllv_epi32(p, _mm256_and_si256(_mm256_cmpgt_epi32(from, index), sixteen));
+    p = _mm256_srlv_epi32(p, _mm256_and_si256(_mm256_cmpgt_epi32(index, from), sixteen));
     return _mm256_andnot_si256(drop, p);
 }
 
