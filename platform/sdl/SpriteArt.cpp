@@ -363,6 +363,12 @@ void PaintLaserCore(ArtCanvas& c) {
     c.Polygon({{-0.35f, -1.0f}, {0.35f, -1.0f}, {0.35f, 1.0f}, {-0.35f, 1.0f}}, kWhite);
 }
 
+// A gun's sight: a thin beam, brightest along its middle.
+void PaintAimLine(ArtCanvas& c) {
+    c.Polygon({{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}, kMid);
+    c.Polygon({{-0.4f, -1.0f}, {0.4f, -1.0f}, {0.4f, 1.0f}, {-0.4f, 1.0f}}, kWhite);
+}
+
 void PaintEagleShield(ArtCanvas& c) {
     c.Circle({0, 0}, 0.98f, kRim.WithAlpha(0.12f));
     c.Ring({0, 0}, 0.95f, 0.07f, kRim);
@@ -550,7 +556,7 @@ constexpr SpriteArtLayer L(void (*p)(ArtCanvas&), int symmetry = 1, float spin =
     return {p, symmetry, spin, keepWhite};
 }
 
-const std::array<SpriteArtKind, 53> kKinds = {{
+const std::array<SpriteArtKind, 54> kKinds = {{
     {"generic", Rgba::Hex(0xFFFFFF), {L(PaintGeneric, 6)}, 1, 1.0f, 1.0f, 0.2f},
     {"particle", Rgba::Hex(0xFFFFFF), {L(PaintDot, 0)}, 1, 1.0f, 0.0f, 0.2f},
     {"player",
@@ -641,6 +647,8 @@ const std::array<SpriteArtKind, 53> kKinds = {{
      1.0f,
      1.6f,
      0.4f},
+    // Long and thin: its halo is sized by its length, so it asks for a small one.
+    {"aimline", Rgba::Hex(0xFF4060), {L(PaintAimLine, 2)}, 1, 1.0f, 1.0f, 0.012f},
     {"eagleshield", Rgba::Hex(0xFFD36A), {L(PaintEagleShield, 6)}, 1, 1.0f, 1.1f, 0.16f},
     {"bossmarklocked", Rgba::Hex(0x6A7A90), {L(PaintBossMarkLocked)}, 1, 1.0f, 0.4f, 0.1f},
     {"krackomark",

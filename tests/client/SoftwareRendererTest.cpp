@@ -6,7 +6,11 @@
 #include "tests/client/ClientFixture.h"
 #include "tests/client/ShowcaseScene.h"
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 namespace client_test {
 namespace {
@@ -294,6 +298,7 @@ TEST(SpriteArtTest, NamesMatchLooselyAndUnknownOnesAreGeneric) {
         {"aerolito", "aerolito"},
         {"cyber_explosion", "cyberexplosion"},
         {"TwinEagle", "twineagle"},
+        {"aim_line", "aimline"},
         {"particle", "particle"},
         {"", "generic"},
         {"zzz", "generic"},
@@ -301,6 +306,29 @@ TEST(SpriteArtTest, NamesMatchLooselyAndUnknownOnesAreGeneric) {
     for (const auto& [name, key] : cases) {
         EXPECT_EQ(SpriteArt::Kind(SpriteArt::Find(name)).key, key) << name;
     }
+}
+
+TEST(SpriteArtTest, EverySpriteTheShippedDataNamesHasArtOfItsOwn) {
+    // The generic stand-in is for names the game makes up; a data file naming art that does
+    // not exist is a missing picture.
+    const std::regex named("\"sprite\"\\s*:\\s*\"([^\"]+)\"");
+    int seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DASHFALL_DATA_DIR)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), named);
+             it != std::sregex_iterator(); ++it) {
+            ++seen;
+            EXPECT_NE(SpriteArt::Find((*it)[1].str()), SpriteArt::Generic())
+                << (*it)[1].str() << " in " << entry.path().filename().string();
+        }
+    }
+    EXPECT_GT(seen, 20);
 }
 
 TEST(SpriteArtTest, EveryNamedKindHasItsOwnLook) {
