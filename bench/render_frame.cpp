@@ -239,43 +239,6 @@ void BM_RenderSyntheticFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSyntheticFrame)->Unit(benchmark::kMicrosecond)->Apply(Window);
 
-constexpr std::array<const char*, 7> kEnemyKinds{"Zealot",    "Hunter",    "BombBat",     "Banner",
-                                                 "HyperFire", "MegaSonic", "FlyingSaucer"};
-
-// Keeps the arena full: enemies and bullets that died or hit come back at once.
-void TopUp(int enemies, int bullets) {
-    int liveEnemies = 0;
-    int liveBullets = 0;
-    for (GameObject* o : dashfall::GenericObjectPooling::instance->m_PooledObjects) {
-        if (!o->ActiveSelf()) {
-            continue;
-        }
-        if (o->tag == "Bullet") {
-            ++liveBullets;
-        } else if (std::find(kEnemyKinds.begin(), kEnemyKinds.end(), o->tag) != kEnemyKinds.end()) {
-            ++liveEnemies;
-        }
-    }
-    for (int i = liveEnemies; i < enemies; ++i) {
-        GameObject* e = dashfall::GenericObjectPooling::instance->GetPooledObject(
-            kEnemyKinds[static_cast<std::size_t>(i) % kEnemyKinds.size()]);
-        if (!e) {
-            break;
-        }
-        e->SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-9.0f, 9.0f), 0.0f});
-        e->SetActive(true);
-    }
-    for (int i = liveBullets; i < bullets; ++i) {
-        GameObject* b = dashfall::GenericObjectPooling::instance->GetPooledObject("Bullet");
-        if (!b) {
-            break;
-        }
-        b->SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-9.0f, 9.0f), 0.0f});
-        b->SetRotation(Quaternion::FromZ(Random::Range(0.0f, 360.0f)));
-        b->SetActive(true);
-    }
-}
-
 // Brings the boss in the way its wave does and makes it fight on for the whole window.
 void BringBoss(Engine& engine, dashfall::Bosses boss) {
     using namespace dashfall;
@@ -317,21 +280,13 @@ void BM_RenderRunSceneFrame(benchmark::State& state) {
             engine.Tick(1.0 / 60.0);
         }
         if (SpawnController::instance && !SpawnController::instance->Waves().empty()) {
-            std::vector<Wave>& waves = SpawnController::instance->Waves();
-            const Wave* busiest = &waves.front();
-            for (const Wave& w : waves) {
-                if (!w.bossWave && w.enemiesPerWave > busiest->enemiesPerWave) {
-                    busiest = &w;
-                }
-            }
-            const Wave keep = *busiest;
-            waves.assign(10'000, keep);
+            harness::RepeatBusiestWave();
             BringBoss(engine, static_cast<Bosses>(state.range(0)));
         }
         std::int64_t frame = 0;
         auto step = [&] {
             if (frame % 6 == 0) {
-                TopUp(100, 300);
+                harness::TopUpCrowd(100, 300);
             }
             const float t = static_cast<float>(frame) * 0.05f;
             const Vector2 drag{540.0f + 380.0f * std::sin(t), 960.0f + 700.0f * std::cos(t)};

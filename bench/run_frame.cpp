@@ -43,9 +43,6 @@ namespace {
 
 using namespace dashfall;
 
-constexpr std::array<const char*, 7> kKinds{"Zealot",    "Hunter",    "BombBat",     "Banner",
-                                            "HyperFire", "MegaSonic", "FlyingSaucer"};
-
 // Two seconds of frames, or exactly RUN_FRAME_ITERATIONS of them (for runs under a
 // profiler, where the warm-up alone is slow; see also RUN_FRAME_SKIP).
 void Window(benchmark::internal::Benchmark* b) {
@@ -79,48 +76,6 @@ void PrintAllocation() {
     g_InTimedFrame = false;
 }
 
-// Keeps the arena full: enemies and bullets that died or hit come back at once.
-void TopUp(engine::Scene& scene, int enemies, int bullets) {
-    int liveEnemies = 0;
-    int liveBullets = 0;
-    for (engine::GameObject* o : GenericObjectPooling::instance->m_PooledObjects) {
-        if (!o->ActiveSelf()) {
-            continue;
-        }
-        if (o->tag == "Bullet") {
-            ++liveBullets;
-        } else {
-            for (const char* kind : kKinds) {
-                if (o->tag == kind) {
-                    ++liveEnemies;
-                    break;
-                }
-            }
-        }
-    }
-    (void)scene;
-    for (int i = liveEnemies; i < enemies; ++i) {
-        engine::GameObject* e =
-            GenericObjectPooling::instance->GetPooledObject(kKinds[i % kKinds.size()]);
-        if (!e) {
-            break;
-        }
-        e->SetPosition(
-            {engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
-        e->SetActive(true);
-    }
-    for (int i = liveBullets; i < bullets; ++i) {
-        engine::GameObject* b = GenericObjectPooling::instance->GetPooledObject("Bullet");
-        if (!b) {
-            break;
-        }
-        b->SetPosition(
-            {engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-9.0f, 9.0f), 0.0f});
-        b->SetRotation(engine::Quaternion::FromZ(engine::Random::Range(0.0f, 360.0f)));
-        b->SetActive(true);
-    }
-}
-
 void BM_RunSceneFrame(benchmark::State& state) {
     GameDataLoadResult loaded = GameData::Load(testsupport::ReadSourceDataFile);
     if (!loaded.data) {
@@ -142,7 +97,7 @@ void BM_RunSceneFrame(benchmark::State& state) {
         auto step = [&] {
             // Topped up every few frames, so the count of the crowd costs little.
             if (frame % 6 == 0) {
-                TopUp(scene, 100, 300);
+                harness::TopUpCrowd(100, 300);
             }
             // A tap every 20 frames: the dash crosses the crowd.
             if (frame % 20 == 0) {
@@ -309,18 +264,7 @@ public:
         for (int i = 0; i < 240; ++i) {
             engine.Tick(1.0 / 60.0);
         }
-        // The run must not end inside the window: the busiest ordinary wave, over and over.
-        if (SpawnController::instance && !SpawnController::instance->Waves().empty()) {
-            std::vector<Wave>& waves = SpawnController::instance->Waves();
-            const Wave* busiest = &waves.front();
-            for (const Wave& w : waves) {
-                if (!w.bossWave && w.enemiesPerWave > busiest->enemiesPerWave) {
-                    busiest = &w;
-                }
-            }
-            const Wave keep = *busiest;
-            waves.assign(10'000, keep);
-        }
+        harness::RepeatBusiestWave();
         if (setup.boss && SpawnController::instance && GenericObjectPooling::instance) {
             BringBoss(engine, *setup.boss, setup.secondForm);
         }
@@ -361,7 +305,7 @@ public:
     // The harness's part of a frame, untimed: the crowd topped up and the finger moved.
     void Prepare() {
         if (m_Frame % 6 == 0) {
-            TopUp(*m_Scene, 100, 300);
+            harness::TopUpCrowd(100, 300);
         }
         const float t = static_cast<float>(m_Frame) * 0.05f;
         const engine::Vector2 drag{540.0f + 380.0f * std::sin(t), 960.0f + 700.0f * std::cos(t)};
