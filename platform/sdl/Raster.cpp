@@ -763,6 +763,112 @@ void Raster::FillPolygon(const Vector2* points, std::size_t count, Rgba c, Blend
     Fill(m_Scan, c, mode, rule);
 }
 
+// Keeps what the scan hands a FillSink, clipped the way FillSink clips it, so that replaying
+// it through a FillSink makes the very same calls.
+struct Raster::RecordSink {
+    static constexpr bool kEdgePixels = true;
+    const Clip& clip;
+    CoverageRecord& out;
+
+    static bool HasSolid() { return true; }
+    template <class CoverageAt>
+    void Pixels(int y, int x0, int x1, CoverageAt&& coverageAt) const {
+        if (y < clip.y0 || y >= clip.y1) {
+            return;
+        }
+        const int from = std::max(x0, clip.x0);
+        const int to = std::min(x1, clip.x1);
+        if (from >= to) {
+            return;
+        }
+        out.m_Ops.push_back({CoverageRecord::Kind::Edge, y, from, to, out.m_Values.size()});
+        for (int x = from; x < to; ++x) {
+            out.m_Values.push_back(coverageAt(x));
+        }
+    }
+    // A row of an outline is mostly the empty inside: only the runs that cover something are
+    // kept (a pixel of no coverage is left as it is, in a run of any length).
+    void Coverage(int y, int x0, int x1, const float* coverage) const {
+        int x = x0;
+        while (x < x1) {
+            while (x < x1 && coverage[x - x0] == 0.0f) {
+                ++x;
+            }
+            const int from = x;
+            while (x < x1 && coverage[x - x0] != 0.0f) {
+                ++x;
+            }
+            if (from < x) {
+                out.m_Ops.push_back({CoverageRecord::Kind::Row, y, from, x, out.m_Values.size()});
+                out.m_Values.insert(out.m_Values.end(), coverage + (from - x0),
+                                    coverage + (x - x0));
+            }
+        }
+    }
+    void Solid(int y, int x0, int x1) const {
+        out.m_Ops.push_back({CoverageRecord::Kind::Solid, y, x0, x1, 0});
+    }
+};
+
+void Raster::Record(FillRule rule, CoverageRecord& out) {
+    out.m_Ops.clear();
+    out.m_Values.clear();
+    out.m_Clip = m_Clip;
+    m_Scan.Scan(m_Clip.x0, m_Clip.y0, m_Clip.x1, m_Clip.y1, rule, 3, RecordSink{m_Clip, out});
+    out.m_Ops.shrink_to_fit();
+    out.m_Values.shrink_to_fit();
+}
+
+void Raster::RecordPolygon(const Vector2* points, std::size_t count, CoverageRecord& out,
+                           FillRule rule) {
+    m_Scan.Clear();
+    m_Scan.AddContour(points, count);
+    Record(rule, out);
+}
+
+void Raster::RecordPolyline(const Vector2* points, std::size_t count, float width, bool closed,
+                            CoverageRecord& out) {
+    if (count < 2) {
+        out.m_Ops.clear();
+        out.m_Values.clear();
+        out.m_Clip = m_Clip;
+        return;
+    }
+    PolylineShape(points, count, width, closed);
+    Record(FillRule::NonZero, out);
+}
+
+bool Raster::Fill(const CoverageRecord& recorded, Rgba c, BlendMode mode) {
+    const Clip& r = recorded.m_Clip;
+    if (r.x0 != m_Clip.x0 || r.y0 != m_Clip.y0 || r.x1 != m_Clip.x1 || r.y1 != m_Clip.y1) {
+        return false;
+    }
+    Flush();
+    if (c.a <= 0.0f) {
+        return true;
+    }
+    const float scale = std::clamp(c.a, 0.0f, 1.0f) * 256.0f;
+    const FillSink sink{*this, PixelBuffer::Pack(c.WithAlpha(0.0f)), scale, RoundHalfUp(scale),
+                        mode};
+    const float* values = recorded.m_Values.data();
+    for (const CoverageRecord::Op& op : recorded.m_Ops) {
+        switch (op.kind) {
+            case CoverageRecord::Kind::Edge: {
+                const float* at = values + op.at - op.x0;
+                sink.Pixels(op.y, op.x0, op.x1, [at](int x) { return at[x]; });
+                break;
+            }
+            case CoverageRecord::Kind::Row:
+                sink.Coverage(op.y, op.x0, op.x1, values + op.at);
+                break;
+            case CoverageRecord::Kind::Solid:
+                sink.Solid(op.y, op.x0, op.x1);
+                break;
+        }
+    }
+    return true;
+}
+
 void Raster::Line(Vector2 a, Vector2 b, float width, Rgba c, BlendMode mode, bool roundCaps) {
     m_Scan.Clear();
     m_Scan.AddSegment(a, b, width);
@@ -778,6 +884,11 @@ void Raster::Polyline(const Vector2* points, std::size_t count, float width, Rgb
     if (count < 2) {
         return;
     }
+    PolylineShape(points, count, width, closed);
+    Fill(m_Scan, c, mode);
+}
+
+void Raster::PolylineShape(const Vector2* points, std::size_t count, float width, bool closed) {
     m_Scan.Clear();
     const std::size_t segments = closed ? count : count - 1;
     for (std::size_t i = 0; i < segments; ++i) {
@@ -787,7 +898,6 @@ void Raster::Polyline(const Vector2* points, std::size_t count, float width, Rgb
     for (std::size_t i = 0; i < count; ++i) {
         m_Scan.AddCircle(points[i], width * 0.5f);
     }
-    Fill(m_Scan, c, mode);
 }
 
 void Raster::Blit(const PremulImage& image, int x, int y, ImageTint tint) {

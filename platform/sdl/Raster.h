@@ -64,6 +64,39 @@ public:
     void Polyline(const Vector2* points, std::size_t count, float width, Rgba c,
                   BlendMode mode = BlendMode::Alpha, bool closed = false);
 
+    /// What filling a shape under one clip covers, worked out once and blended again in any
+    /// colour and mode: to the bit the pixels a fresh fill of the shape would give.
+    class CoverageRecord {
+    public:
+        bool Empty() const { return m_Ops.empty(); }
+        /// The clip it was recorded under, the only one it can be blended under.
+        Clip RecordedUnder() const { return m_Clip; }
+        std::size_t Bytes() const {
+            return m_Ops.capacity() * sizeof(Op) + m_Values.capacity() * sizeof(float);
+        }
+
+    private:
+        friend class Raster;
+        enum class Kind : std::uint8_t { Edge, Row, Solid };
+        struct Op {
+            Kind kind;
+            int y, x0, x1;
+            std::size_t at;  // where its coverage starts in m_Values
+        };
+        std::vector<Op> m_Ops;
+        std::vector<float> m_Values;
+        Clip m_Clip{};
+    };
+    /// Records, under the current clip and drawing nothing, what FillPolygon or Polyline with
+    /// the same arguments would cover.
+    void RecordPolygon(const Vector2* points, std::size_t count, CoverageRecord& out,
+                       FillRule rule = FillRule::NonZero);
+    void RecordPolyline(const Vector2* points, std::size_t count, float width, bool closed,
+                        CoverageRecord& out);
+    /// Blends a record in colour c; false (nothing drawn) when the clip is not the one it was
+    /// recorded under.
+    bool Fill(const CoverageRecord& recorded, Rgba c, BlendMode mode = BlendMode::Alpha);
+
     /// Draws a premultiplied image with its top-left corner at x, y.
     void Blit(const PremulImage& image, int x, int y, ImageTint tint = {});
     /// Like Blit, drawn at the next Flush: queued pictures are drawn a band of rows at a
@@ -104,6 +137,9 @@ private:
         Clip clip;
     };
     struct FillSink;
+    struct RecordSink;
+    void PolylineShape(const Vector2* points, std::size_t count, float width, bool closed);
+    void Record(FillRule rule, CoverageRecord& out);
     void BlitNow(const PremulImage& image, int x, int y, ImageTint tint);
     void DrawQueue();
     void Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendMode mode);

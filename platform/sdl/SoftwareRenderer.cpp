@@ -280,21 +280,52 @@ void SoftwareRenderer::DrawInterface(Scene& scene) {
     }
 }
 
-void SoftwareRenderer::DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c, bool pressed,
-                                       bool enabled, bool flash) {
+const SoftwareRenderer::PlateShapes& SoftwareRenderer::Plate(float x0, float y0, float x1,
+                                                             float y1) {
+    const Raster::Clip clip = m_Raster.GetClip();
+    const auto same = [&](const Raster::Clip& c) {
+        return c.x0 == clip.x0 && c.y0 == clip.y0 && c.x1 == clip.x1 && c.y1 == clip.y1;
+    };
+    for (const PlateShapes& p : m_Plates) {
+        if (p.x0 == x0 && p.y0 == y0 && p.x1 == x1 && p.y1 == y1 && same(p.body.RecordedUnder())) {
+            return p;
+        }
+    }
+    // A screen shows a handful of plates; ones that keep moving (a tween) would only pile up.
+    constexpr std::size_t kMostPlates = 16;
+    constexpr std::size_t kMostBytes = std::size_t{1} << 20;
+    std::size_t bytes = 0;
+    for (const PlateShapes& p : m_Plates) {
+        bytes += p.glow.Bytes() + p.body.Bytes() + p.rim.Bytes();
+    }
+    if (m_Plates.size() >= kMostPlates || bytes > kMostBytes) {
+        m_Plates.clear();
+    }
+    PlateShapes& p = m_Plates.emplace_back();
+    p.x0 = x0;
+    p.y0 = y0;
+    p.x1 = x1;
+    p.y1 = y1;
     const float radius = std::min(28.0f, std::min(x1 - x0, y1 - y0) * 0.3f);
     const auto outline = RoundedRect(x0, y0, x1, y1, radius);
+    m_Raster.RecordPolyline(outline.data(), outline.size(), 14.0f, true, p.glow);
+    m_Raster.RecordPolygon(outline.data(), outline.size(), p.body);
+    m_Raster.RecordPolyline(outline.data(), outline.size(), 4.0f, true, p.rim);
+    return p;
+}
+
+void SoftwareRenderer::DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c, bool pressed,
+                                       bool enabled, bool flash) {
+    const PlateShapes& plate = Plate(x0, y0, x1, y1);
     if (!enabled) {
         c = Mix(c, Rgba{0.45f, 0.45f, 0.5f, c.a}, 0.7f).WithAlpha(c.a * 0.6f);
     }
     const Rgba fill = c.Scaled(pressed ? 0.55f : 0.28f).WithAlpha(c.a * 0.92f);
-    m_Raster.Polyline(outline.data(), outline.size(), 14.0f, c.WithAlpha(c.a * 0.16f),
-                      BlendMode::Add, true);
-    m_Raster.FillPolygon(outline.data(), outline.size(), fill);
-    m_Raster.Polyline(outline.data(), outline.size(), 4.0f, c.Lighter(0.25f), BlendMode::Alpha,
-                      true);
+    m_Raster.Fill(plate.glow, c.WithAlpha(c.a * 0.16f), BlendMode::Add);
+    m_Raster.Fill(plate.body, fill);
+    m_Raster.Fill(plate.rim, c.Lighter(0.25f), BlendMode::Alpha);
     if (flash) {
-        m_Raster.FillPolygon(outline.data(), outline.size(), Rgba{1, 1, 1, 0.35f}, BlendMode::Add);
+        m_Raster.Fill(plate.body, Rgba{1, 1, 1, 0.35f}, BlendMode::Add);
     }
 }
 

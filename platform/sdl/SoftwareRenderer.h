@@ -85,6 +85,13 @@ private:
     void DrawVideo(const VideoPlayer& video, const Rect& r, float alpha);
     void DrawButtonPlate(float x0, float y0, float x1, float y1, Rgba c, bool pressed, bool enabled,
                          bool flash);
+    /// A plate's outline shapes, recorded for this place and clip (a plate seldom moves, and
+    /// its thick rounded outline is costly to scan every frame).
+    struct PlateShapes {
+        float x0, y0, x1, y1;
+        Raster::CoverageRecord glow, body, rim;
+    };
+    const PlateShapes& Plate(float x0, float y0, float x1, float y1);
     void DrawGuiItems();
     void DrawArt(int kind, Rgba tint, Vector2 bufferPos, float w, float h, float degrees);
 
@@ -98,6 +105,7 @@ private:
     std::uint64_t m_LastScene = 0;
     std::vector<Graphic*> m_Graphics;
     std::vector<Vector2> m_Ribbon;
+    std::vector<PlateShapes> m_Plates;
     std::unordered_map<std::string, int> m_Kinds;
     ScanConverter m_Scan;
 };

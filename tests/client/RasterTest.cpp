@@ -412,6 +412,87 @@ TEST_F(RasterTest, QueuedBlitsDrawExactlyWhatImmediateBlitsDrawInOrder) {
     EXPECT_NE(buf.At(100, 60), PixelBuffer::Pack(Rgba{0.2f, 0.3f, 0.4f, 1}));
 }
 
+TEST_F(RasterTest, RecordedShapesBlendExactlyAsFreshFillsAndOnlyUnderTheirClip) {
+    // A rounded outline and a star (solid rows, edge runs, general rows), thick and thin
+    // polylines, open and closed, both modes, faint and opaque, whole and clipped, over a
+    // background that is not flat.
+    std::vector<Vector2> outline;
+    for (int i = 0; i < 28; ++i) {
+        const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 28.0f;
+        outline.push_back({100.0f + 70.0f * std::cos(a), 80.0f + 50.0f * std::sin(a)});
+    }
+    std::vector<Vector2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
+        const float r = i % 2 == 0 ? 60.0f : 22.0f;
+        star.push_back({90.0f + r * std::cos(a), 70.0f + r * std::sin(a)});
+    }
+    struct Case {
+        const char* name;
+        const std::vector<Vector2>* points;
+        float width;  // 0: the polygon filled
+        bool closed;
+        Rgba colour;
+        BlendMode mode;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"outline glow", &outline, 14.0f, true, Rgba{0.2f, 0.9f, 1.0f, 0.16f}, BlendMode::Add,
+         false},
+        {"outline body", &outline, 0.0f, true, Rgba{0.1f, 0.3f, 0.4f, 0.92f}, BlendMode::Alpha,
+         false},
+        {"outline rim", &outline, 4.0f, true, Rgba{0.5f, 1.0f, 1.0f, 1.0f}, BlendMode::Alpha,
+         false},
+        {"open stroke, clipped", &outline, 9.0f, false, Rgba{1.0f, 0.4f, 0.2f, 0.6f},
+         BlendMode::Alpha, true},
+        {"star, added", &star, 0.0f, true, Rgba{1.0f, 1.0f, 1.0f, 0.35f}, BlendMode::Add, false},
+        {"star, clipped", &star, 0.0f, true, Rgba{0.9f, 0.2f, 0.6f, 0.8f}, BlendMode::Alpha, true},
+        {"thin star outline", &star, 1.5f, true, Rgba{1.0f, 0.9f, 0.3f, 0.7f}, BlendMode::Alpha,
+         false},
+    };
+    PixelBuffer fresh(200, 160);
+    Raster direct(fresh);
+    auto background = [](Raster& r) {
+        r.Clear(Rgba{0.05f, 0.05f, 0.1f, 1});
+        r.FillRectGradient(0.0f, 0.0f, 200.0f, 160.0f, Rgba{0.3f, 0.0f, 0.2f, 0.8f},
+                           Rgba{0.0f, 0.4f, 0.1f, 0.8f}, false);
+    };
+    for (const Case& c : cases) {
+        background(raster);
+        background(direct);
+        if (c.clipped) {
+            raster.SetClip(40, 35, 150, 101);
+            direct.SetClip(40, 35, 150, 101);
+        }
+        Raster::CoverageRecord recorded;
+        if (c.width > 0.0f) {
+            raster.RecordPolyline(c.points->data(), c.points->size(), c.width, c.closed, recorded);
+            direct.Polyline(c.points->data(), c.points->size(), c.width, c.colour, c.mode,
+                            c.closed);
+        } else {
+            raster.RecordPolygon(c.points->data(), c.points->size(), recorded);
+            direct.FillPolygon(c.points->data(), c.points->size(), c.colour, c.mode);
+        }
+        ASSERT_FALSE(recorded.Empty()) << c.name;
+        // Recording draws nothing; blending it twice is two fills.
+        EXPECT_TRUE(raster.Fill(recorded, c.colour, c.mode)) << c.name;
+        int differing = 0;
+        for (int y = 0; y < buf.Height(); ++y) {
+            for (int x = 0; x < buf.Width(); ++x) {
+                differing += buf.At(x, y) != fresh.At(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        // Under another clip it would cover other pixels: it is refused, nothing drawn.
+        const std::uint32_t before = buf.At(100, 80);
+        raster.SetClip(0, 0, 120, 160);
+        EXPECT_FALSE(raster.Fill(recorded, Rgba{1, 1, 1, 1}, BlendMode::Alpha)) << c.name;
+        EXPECT_EQ(buf.At(100, 80), before) << c.name;
+        raster.ResetClip();
+        direct.ResetClip();
+    }
+}
+
 TEST_F(RasterTest, CoverageRowsBlendTheSameWideAsOnePixelAtATime) {
     PixelBuffer other(200, 160);
     Raster single(other);
