@@ -547,15 +547,19 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
             bool running = true;
             Pacer pacer(synced);
             pacer.SetRate(RefreshRate(*sdl, w.window));
+            // Waits for the next frame's slot; the time since the last one is its step.
+            auto pace = [&] {
+                const Clock::time_point now = pacer.Wait(last);
+                const double real = Seconds(now - last);
+                last = now;
+                times.Add(times.frame, real);
+                delta = std::clamp(real, 0.0, options.maxDelta);
+            };
             if (earlyShown) {
                 // The first frame is already up: its end, then on to the second.
                 running = !finish();
                 if (running) {
-                    const Clock::time_point now = pacer.Wait(last);
-                    const double real = Seconds(now - last);
-                    last = now;
-                    times.Add(times.frame, real);
-                    delta = std::clamp(real, 0.0, options.maxDelta);
+                    pace();
                 }
             } else {
                 last = Clock::now();
@@ -648,12 +652,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, const WindowHooks&
                     // The last frame is shown: nothing waits for a slot after it.
                     break;
                 }
-
-                const Clock::time_point now = pacer.Wait(last);
-                const double real = Seconds(now - last);
-                last = now;
-                times.Add(times.frame, real);
-                delta = std::clamp(real, 0.0, options.maxDelta);
+                pace();
             }
         }
     }

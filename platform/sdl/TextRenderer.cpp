@@ -1,8 +1,6 @@
 #include "platform/sdl/TextRenderer.h"
 
 #include "platform/sdl/ArtCanvas.h"
-
-#include <SDL2/SDL.h>
 #include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
