@@ -57,6 +57,16 @@ constexpr std::size_t kCalmShare = 8;
 constexpr std::size_t kBranchFreeWindow = 4;
 // A strip entry's tag bit: the collider's low end across lies in this strip.
 constexpr std::uint32_t kStartsHere = 0x80000000u;
+// Up to this many touching pairs are sorted by comparison, more by counting.
+constexpr std::size_t kSmallSort = 32;
+
+// Two proxy indices as one key, the lower one in the high half: sorting keys sorts pairs
+// by their first proxy, then their second.
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t lo = a < b ? a : b;
+    const std::uint32_t hi = a < b ? b : a;
+    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
 
 }  // namespace
 
@@ -112,11 +122,19 @@ void PhysicsWorld::Register(Collider2D& c) {
     // sweep's finds, taken as a pooled crowd first joins, so a busier step later in the
     // run does not allocate. (Doubling, so a crowd joining one by one costs little.)
     const std::size_t n = m_Proxies.size();
-    m_Previous.Reserve(n);
-    m_Current.Reserve(n);
     const std::size_t room = kCandidatesPerCollider * n;
     if (m_Candidates.size() < room) {
         m_Candidates.resize(std::max(room, 2 * m_Candidates.size()));
+        m_Touching.resize(m_Candidates.size());
+    }
+    for (std::vector<std::uint64_t>* keys :
+         {&m_Pairs, &m_Sorted, &m_SortScratch, &m_BeginKeys, &m_Crossed}) {
+        if (keys->capacity() < room) {
+            keys->reserve(std::max(room, 2 * keys->capacity()));
+        }
+    }
+    if (m_SortCounts.capacity() < 2 * n) {
+        m_SortCounts.reserve(std::max(2 * n, 2 * m_SortCounts.capacity()));
     }
     if (m_Complex.capacity() < room) {
         m_Complex.reserve(std::max(room, 2 * m_Complex.capacity()));
@@ -186,6 +204,18 @@ void PhysicsWorld::Compact() {
     for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(k); ++r) {
         m_Rank[m_Keys[r].proxy] = r;
     }
+    // The pairs of the last step follow their proxies; the order holds, as the
+    // survivors keep theirs.
+    std::size_t pairs = 0;
+    for (const std::uint64_t key : m_Pairs) {
+        const std::uint32_t a = m_Remap[key >> 32];
+        const std::uint32_t b = m_Remap[key & 0xffffffffu];
+        if (a != kGone && b != kGone) {
+            m_Pairs[pairs] = PairKey(a, b);
+            ++pairs;
+        }
+    }
+    m_Pairs.resize(pairs);
     m_DeadCount = 0;
 }
 
@@ -220,7 +250,8 @@ void PhysicsWorld::Step(float dt) {
     SortProxies();
     BuildStrips();
     FindPairs();
-    std::swap(m_Previous, m_Current);
+    SortTouching();
+    FindBegins();
     Deliver();
     m_Stepping = false;
 }
@@ -583,18 +614,10 @@ void PhysicsWorld::BuildStrips() {
     }
 }
 
-inline void PhysicsWorld::Touching(const Proxy& a, const Proxy& b) {
-    const std::uint64_t key = PairSet::Key(a.id, b.id);
-    m_Current.Insert(key);
-    if (!m_Previous.Contains(key)) {
-        const bool aFirst = a.id < b.id;
-        m_Begins.push_back(
-            Begin{key, aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
-    }
-}
-
 // Every pair but two plain circles: other shapes and paths swept since the last step.
-void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
+void PhysicsWorld::TestPair(std::uint32_t ia, std::uint32_t ib) {
+    const Proxy& a = m_Proxies[ia];
+    const Proxy& b = m_Proxies[ib];
     // Colliders of one object never meet; a child's (a blade's) meet its parent's.
     if (a.object == b.object) {
         return;
@@ -610,28 +633,21 @@ void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
     } else {
         touching = Overlaps(ShapeOf(a, m_ShapeA), ShapeOf(b, m_ShapeB));
     }
+    if (touching) {
+        m_Touching[m_TouchingCount] = PairKey(ia, ib);
+        ++m_TouchingCount;
+        return;
+    }
     // A path that crossed the other collider begins a contact too, but they are not
     // touching after the step: the next crossing is a new contact, and a pair that
     // touched before and moved apart has ended.
-    const bool crossed = !touching && ((a.sweeps && SweptOverlap(a, b)) ||
-                                       (!a.sweeps && b.sweeps && SweptOverlap(b, a)));
-    if (!touching && !crossed) {
-        return;
-    }
-    const std::uint64_t key = PairSet::Key(a.id, b.id);
-    if (touching) {
-        m_Current.Insert(key);
-    }
-    if (!m_Previous.Contains(key)) {
-        const bool aFirst = a.id < b.id;
-        m_Begins.push_back(
-            Begin{key, aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
+    if ((a.sweeps && SweptOverlap(a, b)) || (!a.sweeps && b.sweeps && SweptOverlap(b, a))) {
+        m_Crossed.push_back(PairKey(ia, ib));
     }
 }
 
 void PhysicsWorld::FindPairs() {
-    m_Current.Clear();
-    m_Begins.clear();
+    m_Crossed.clear();
     const float* lo = m_StripLo.data();
     const float* hi = m_StripHi.data();
     const float* otherLo = m_StripOtherLo.data();
@@ -689,8 +705,13 @@ void PhysicsWorld::FindPairs() {
     }
     // Two plain circles are judged here; the rest (other shapes, swept paths) go on to
     // the full test. Sorted out without a branch on whether they touch.
-    CandidatePair* cand = m_Candidates.data();
+    // Every candidate may touch (the complex ones too).
+    if (m_Touching.size() < count) {
+        m_Touching.resize(2 * count);
+    }
+    const CandidatePair* cand = m_Candidates.data();
     const Proxy* proxies = m_Proxies.data();
+    std::uint64_t* keys = m_Touching.data();
     m_Complex.clear();
     std::size_t touching = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -704,16 +725,107 @@ void PhysicsWorld::FindPairs() {
         // Colliders of one object never meet; a child's (a blade's) meet its parent's.
         const Vector2 d = a.centre - b.centre;
         const float rr = a.radius + b.radius;
-        cand[touching] = c;
+        keys[touching] = PairKey(c.a, c.b);
         touching += static_cast<std::size_t>(plain & (d.SqrMagnitude() <= rr * rr) &
                                              (a.object != b.object));
     }
-    for (std::size_t k = 0; k < touching; ++k) {
-        Touching(proxies[cand[k].a], proxies[cand[k].b]);
-    }
+    m_TouchingCount = touching;
     for (const CandidatePair& c : m_Complex) {
-        TestPair(proxies[c.a], proxies[c.b]);
+        TestPair(c.a, c.b);
     }
+}
+
+void PhysicsWorld::SortTouching() {
+    const std::size_t count = m_TouchingCount;
+    const std::uint64_t* in = m_Touching.data();
+    m_Sorted.resize(count);
+    std::uint64_t* out = m_Sorted.data();
+    if (count <= kSmallSort) {
+        std::copy(in, in + count, out);
+        std::sort(out, out + count);
+        return;
+    }
+    // Two counting passes, by the higher index and then (stable) by the lower: linear,
+    // and without a branch on the keys.
+    const std::size_t bound = m_Proxies.size();
+    m_SortScratch.resize(count);
+    std::uint64_t* half = m_SortScratch.data();
+    m_SortCounts.assign(2 * bound, 0);
+    std::uint32_t* byHigh = m_SortCounts.data();
+    std::uint32_t* byLow = byHigh + bound;
+    for (std::size_t k = 0; k < count; ++k) {
+        ++byHigh[in[k] & 0xffffffffu];
+        ++byLow[in[k] >> 32];
+    }
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    for (std::size_t i = 0; i < bound; ++i) {
+        const std::uint32_t h = byHigh[i];
+        const std::uint32_t l = byLow[i];
+        byHigh[i] = high;
+        byLow[i] = low;
+        high += h;
+        low += l;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        half[byHigh[in[k] & 0xffffffffu]++] = in[k];
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        out[byLow[half[k] >> 32]++] = half[k];
+    }
+}
+
+void PhysicsWorld::FindBegins() {
+    // This step's pairs that the last step did not have; both lists are sorted, so one
+    // pass over them finds those, in order.
+    const std::uint64_t* now = m_Sorted.data();
+    const std::size_t nowCount = m_Sorted.size();
+    const std::uint64_t* before = m_Pairs.data();
+    const std::size_t beforeCount = m_Pairs.size();
+    m_BeginKeys.resize(nowCount + m_Crossed.size());
+    std::uint64_t* fresh = m_BeginKeys.data();
+    std::size_t began = 0;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < nowCount && j < beforeCount) {
+        const std::uint64_t a = now[i];
+        const std::uint64_t b = before[j];
+        fresh[began] = a;
+        began += static_cast<std::size_t>(a < b);
+        i += static_cast<std::size_t>(a <= b);
+        j += static_cast<std::size_t>(b <= a);
+    }
+    while (i < nowCount) {
+        fresh[began] = now[i];
+        ++began;
+        ++i;
+    }
+    // Crossed paths are few (a dash).
+    if (!m_Crossed.empty()) {
+        const std::size_t touched = began;
+        for (const std::uint64_t key : m_Crossed) {
+            if (!std::binary_search(m_Pairs.begin(), m_Pairs.end(), key)) {
+                fresh[began] = key;
+                ++began;
+            }
+        }
+        for (std::size_t k = touched; k < began; ++k) {
+            const std::uint64_t key = fresh[k];
+            std::size_t at = k;
+            while (at > 0 && key < fresh[at - 1]) {
+                fresh[at] = fresh[at - 1];
+                --at;
+            }
+            fresh[at] = key;
+        }
+    }
+    m_BeginKeys.resize(began);
+    m_Begins.clear();
+    for (const std::uint64_t key : m_BeginKeys) {
+        m_Begins.push_back(
+            Begin{m_Proxies[key >> 32].collider, m_Proxies[key & 0xffffffffu].collider});
+    }
+    m_Pairs.swap(m_Sorted);
 }
 
 const WorldShape& PhysicsWorld::ShapeOf(const Proxy& p, WorldShape& scratch) {
@@ -762,8 +874,6 @@ bool PhysicsWorld::SweptOverlap(const Proxy& mover, const Proxy& other) {
 void PhysicsWorld::Deliver() {
     // All begins are known before anyone is told; handlers may switch colliders and
     // objects off, which the later deliveries of this step then respect.
-    std::sort(m_Begins.begin(), m_Begins.end(),
-              [](const Begin& a, const Begin& b) { return a.key < b.key; });
     m_BeganLastStep = m_Begins.size();
     for (std::size_t i = 0; i < m_Begins.size(); ++i) {
         const Begin b = m_Begins[i];

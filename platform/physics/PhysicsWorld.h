@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/math/Vector2.h"
-#include "platform/physics/PairSet.h"
 #include "platform/physics/WorldShape.h"
 
 #include <cstddef>
@@ -37,7 +36,7 @@ public:
     std::size_t ColliderCount() const { return m_Proxies.size() - m_DeadCount; }
     std::size_t BodyCount() const { return m_Bodies.size(); }
     /// Pairs overlapping at the last step.
-    std::size_t ContactCount() const { return m_Previous.Size(); }
+    std::size_t ContactCount() const { return m_Pairs.size(); }
     /// Contacts that began at the last step.
     std::size_t BeganLastStep() const { return m_BeganLastStep; }
     std::uint64_t StepCount() const { return m_StepCount; }
@@ -86,7 +85,6 @@ private:
         std::uint32_t b;
     };
     struct Begin {
-        std::uint64_t key;
         Collider2D* first;
         Collider2D* second;
     };
@@ -97,8 +95,9 @@ private:
     void SortProxies();
     void BuildStrips();
     void FindPairs();
-    void TestPair(const Proxy& a, const Proxy& b);
-    void Touching(const Proxy& a, const Proxy& b);
+    void TestPair(std::uint32_t ia, std::uint32_t ib);
+    void SortTouching();
+    void FindBegins();
     void WriteKeys();
     static void KeepLastCircle(const Proxy& p);
     bool SweptOverlap(const Proxy& mover, const Proxy& other);
@@ -141,8 +140,18 @@ private:
     float m_StripInvWidth = 0.0f;
     std::uint32_t m_StripCount = 1;
     std::vector<Rigidbody2D*> m_Bodies;
-    PairSet m_Previous;
-    PairSet m_Current;
+    // Touching pairs as keys of proxy indices (the lower one in the high half). Proxies
+    // keep joining order, so sorted keys are in the order begins are delivered, and the
+    // last step's sorted keys against this step's give the begins with no table probes.
+    std::vector<std::uint64_t> m_Pairs;     // the last step's, sorted
+    std::vector<std::uint64_t> m_Touching;  // this step's as found (m_TouchingCount)
+    std::size_t m_TouchingCount = 0;
+    std::vector<std::uint64_t> m_Sorted;       // this step's, sorted
+    std::vector<std::uint64_t> m_SortScratch;  // the sort's first pass
+    std::vector<std::uint32_t> m_SortCounts;   // two counts per proxy
+    // Pairs whose paths crossed but that do not touch now: they begin, but are not kept.
+    std::vector<std::uint64_t> m_Crossed;
+    std::vector<std::uint64_t> m_BeginKeys;
     std::vector<Begin> m_Begins;
     WorldShape m_Swept;
     WorldShape m_ShapeA;

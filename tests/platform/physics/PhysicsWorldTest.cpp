@@ -156,6 +156,38 @@ TEST_F(PhysicsWorldTest, BeginsOfOneStepAreDeliveredInJoiningOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"A<B", "B<A", "A<C", "C<A", "B<C", "C<B"}));
 }
 
+// A dash that passes through three posts and ends on a fourth, in the step a pair of
+// circles elsewhere begins touching: crossed and touching begins come in one pair order.
+TEST_F(PhysicsWorldTest, CrossedAndTouchingBeginsOfOneStepAreDeliveredInPairOrder) {
+    GameObject& q = Object("Q", {0.0f, 10.0f});
+    AddCircle(q, 0.5f);
+    AddLog(q);
+    const auto post = [&](const char* name, float x) {
+        GameObject& go = Object(name, {x, 0.0f});
+        AddBox(go, {0.1f, 1.0f});
+        AddLog(go);
+    };
+    post("T0", 1.0f);
+    GameObject& dasher = Object("D", {0.0f, 0.0f});
+    AddCircle(dasher, 0.2f).continuous = true;
+    AddLog(dasher);
+    post("T1", 2.0f);
+    post("T2", 5.0f);  // where the dash ends
+    post("T3", 3.0f);
+    GameObject& p = Object("P", {3.0f, 10.0f});
+    AddCircle(p, 0.5f);
+    AddLog(p);
+    Frames(1);
+    ASSERT_TRUE(log.empty());
+    dasher.SetPosition({5.0f, 0.0f});
+    p.SetPosition({0.5f, 10.0f});
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Q<P", "P<Q", "T0<D", "D<T0", "D<T1", "T1<D", "D<T2",
+                                             "T2<D", "D<T3", "T3<D"}));
+    EXPECT_EQ(world().ContactCount(), 2u);  // the crossed posts are not touching
+    EXPECT_EQ(world().BeganLastStep(), 5u);
+}
+
 // Deactivates the other side's object when told, as a killing blow returns an enemy to
 // its pool.
 struct Killer : Component {
