@@ -71,6 +71,30 @@ __attribute__((target("avx2"))) std::size_t BlendRowsAvx2(std::uint8_t* out,
     return i;
 }
 
+/// The four rows from one baked row to the next in one pass: each pair of baked bytes is read
+/// once for all four.
+__attribute__((target("avx2"))) std::size_t BlendGroupAvx2(std::uint8_t* const out[4],
+                                                           const std::uint8_t* above,
+                                                           const std::uint8_t* below,
+                                                           std::size_t bytes) {
+    // The row pointers in locals: byte stores could alias the array that holds them.
+    std::uint8_t* const out0 = out[0];
+    std::uint8_t* const out1 = out[1];
+    std::uint8_t* const out2 = out[2];
+    std::uint8_t* const out3 = out[3];
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + i));
+        const __m256i mid = _mm256_avg_epu8(a, b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out0 + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out1 + i), _mm256_avg_epu8(a, mid));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out2 + i), mid);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out3 + i), _mm256_avg_epu8(b, mid));
+    }
+    return i;
+}
+
 #endif
 
 /// A row a quarter, half or three quarters of the way from one baked row to the next, by
@@ -100,6 +124,39 @@ void BlendRows(std::uint8_t* out, const std::uint8_t* above, const std::uint8_t*
     for (; i < bytes; ++i) {
         const std::uint8_t mid = Average(above[i], below[i]);
         out[i] = step == 2 ? mid : Average(step == 1 ? above[i] : below[i], mid);
+    }
+}
+
+/// BlendRows for steps 0 to 3 at once, the same bytes.
+void BlendGroup(std::uint8_t* const out[4], const std::uint8_t* above, const std::uint8_t* below,
+                std::size_t bytes) {
+    std::size_t i = 0;
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        i = BlendGroupAvx2(out, above, below, bytes);
+    }
+#endif
+    std::uint8_t* const out0 = out[0];
+    std::uint8_t* const out1 = out[1];
+    std::uint8_t* const out2 = out[2];
+    std::uint8_t* const out3 = out[3];
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + i));
+        const __m128i mid = _mm_avg_epu8(a, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + i), _mm_avg_epu8(a, mid));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out2 + i), mid);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out3 + i), _mm_avg_epu8(b, mid));
+    }
+#endif
+    for (; i < bytes; ++i) {
+        const std::uint8_t mid = Average(above[i], below[i]);
+        out0[i] = above[i];
+        out1[i] = Average(above[i], mid);
+        out2[i] = mid;
+        out3[i] = Average(below[i], mid);
     }
 }
 
@@ -191,7 +248,7 @@ void Backdrop::Bake(int palette, int width, int height) {
     }
 }
 
-void Backdrop::Draw(Raster& raster, int stageIndex, double seconds, bool animate) {
+void Backdrop::DrawStill(Raster& raster, int stageIndex) {
     PixelBuffer& buf = raster.Target();
     const int w = buf.Width();
     const int h = buf.Height();
@@ -200,13 +257,30 @@ void Backdrop::Draw(Raster& raster, int stageIndex, double seconds, bool animate
         Bake(palette, w, h);
     }
     const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
-    for (int y = 0; y < h; ++y) {
+    const auto rowBytes = [&](int y) { return reinterpret_cast<std::uint8_t*>(buf.Row(y)); };
+    int y = 0;
+    for (; y + kRowStep <= h; y += kRowStep) {
         const std::size_t j = static_cast<std::size_t>(y / kRowStep);
         const auto* above = reinterpret_cast<const std::uint8_t*>(m_Base.data() + j * w);
         const auto* below = reinterpret_cast<const std::uint8_t*>(m_Base.data() + (j + 1) * w);
-        BlendRows(reinterpret_cast<std::uint8_t*>(buf.Row(y)), above, below, bytes, y % kRowStep);
+        std::uint8_t* const out[kRowStep] = {rowBytes(y), rowBytes(y + 1), rowBytes(y + 2),
+                                             rowBytes(y + 3)};
+        BlendGroup(out, above, below, bytes);
     }
+    for (; y < h; ++y) {
+        const std::size_t j = static_cast<std::size_t>(y / kRowStep);
+        const auto* above = reinterpret_cast<const std::uint8_t*>(m_Base.data() + j * w);
+        const auto* below = reinterpret_cast<const std::uint8_t*>(m_Base.data() + (j + 1) * w);
+        BlendRows(rowBytes(y), above, below, bytes, y % kRowStep);
+    }
+}
 
+void Backdrop::Draw(Raster& raster, int stageIndex, double seconds, bool animate) {
+    DrawStill(raster, stageIndex);
+    PixelBuffer& buf = raster.Target();
+    const int w = buf.Width();
+    const int h = buf.Height();
+    const int palette = PaletteOf(stageIndex);
     const Palette& p = kPalettes[palette];
     const double t = animate ? seconds : 0.0;
     const float scroll = static_cast<float>(std::fmod(t * kScrollPxPerSecond, kGridSpacing));

@@ -20,6 +20,8 @@ class Backdrop {
 public:
     /// Draws the backdrop over the whole buffer.
     void Draw(Raster& raster, int stageIndex, double seconds, bool animate);
+    /// Only its still part over the whole buffer: the gradient, nebulae and grid columns.
+    void DrawStill(Raster& raster, int stageIndex);
 
     /// The tint of a stage's grid and glow.
     static Rgba StageTint(int stageIndex);
