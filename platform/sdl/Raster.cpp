@@ -236,6 +236,29 @@ void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint3
 }
 
 #if defined(DASHFALL_HAVE_AVX2_PATH)
+/// Span's "over" of one colour at one alpha (below 256), eight pixels a step; returns how many
+/// pixels were done.
+__attribute__((target("avx2"))) int OverRunAvx2(std::uint32_t* row, int n, std::uint32_t rgb,
+                                                int alpha256) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour =
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(rgb)), zero),
+                           _mm256_set1_epi16(static_cast<short>(alpha256)));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - alpha256));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* p = reinterpret_cast<__m256i*>(row + i);
+        const __m256i dv = _mm256_loadu_si256(p);
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(colour, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), keep)), 8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(colour, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), keep)), 8);
+        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    return i;
+}
+
 __attribute__((target("avx2"))) int AddRunAvx2(std::uint32_t* row, int n, std::uint32_t rgb) {
     const __m256i add = _mm256_set1_epi32(static_cast<int>(rgb));
     int i = 0;
@@ -517,6 +540,11 @@ void Raster::Span(int y, int x0, int x1, std::uint32_t rgb, int alpha256, BlendM
             return;
         }
         int x = x0;
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+        if (x1 - x0 >= 8 && HasAvx2()) {
+            x += OverRunAvx2(row + x0, x1 - x0, rgb, alpha256);
+        }
+#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const auto a16 = static_cast<short>(alpha256);

@@ -525,22 +525,33 @@ TEST_F(RasterTest, CoverageRowsBlendTheSameWideAsOnePixelAtATime) {
     }
 }
 
-TEST_F(RasterTest, AddedRunsOfAnyLengthEqualOnePixelAtATime) {
+TEST_F(RasterTest, RunsOfAnyLengthEqualOnePixelAtATimeInEitherMode) {
     PixelBuffer other(200, 160);
     Raster single(other);
     for (Raster* r : {&raster, &single}) {
         r->FillRectGradient(0, 0, 200, 160, Rgba{0.1f, 0.9f, 0.3f, 1}, Rgba{0.8f, 0.2f, 1, 1},
                             false);
     }
-    const Rgba light{0.6f, 0.35f, 0.9f, 0.7f};
-    for (int len = 1; len <= 40; ++len) {
-        const int y = len * 3;
-        const int x0 = 5 + len % 9;
-        raster.FillRect(static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x0 + len),
-                        static_cast<float>(y + 1), light, BlendMode::Add);
-        for (int x = x0; x < x0 + len; ++x) {
-            single.FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
-                            static_cast<float>(y + 1), light, BlendMode::Add);
+    // Added light, a translucent cover and an opaque one, each on its own rows.
+    const struct {
+        Rgba colour;
+        BlendMode mode;
+        int x;
+    } runs[] = {{Rgba{0.6f, 0.35f, 0.9f, 0.7f}, BlendMode::Add, 5},
+                {Rgba{0.9f, 0.15f, 0.5f, 0.43f}, BlendMode::Alpha, 60},
+                {Rgba{0.2f, 0.7f, 0.4f, 1.0f}, BlendMode::Alpha, 120}};
+    for (const auto& run : runs) {
+        for (int len = 1; len <= 40; ++len) {
+            const int y = len * 3 + (&run - runs);
+            const int x0 = run.x + len % 9;
+            raster.FillRect(static_cast<float>(x0), static_cast<float>(y),
+                            static_cast<float>(x0 + len), static_cast<float>(y + 1), run.colour,
+                            run.mode);
+            for (int x = x0; x < x0 + len; ++x) {
+                single.FillRect(static_cast<float>(x), static_cast<float>(y),
+                                static_cast<float>(x + 1), static_cast<float>(y + 1), run.colour,
+                                run.mode);
+            }
         }
     }
     for (int y = 0; y < buf.Height(); ++y) {
