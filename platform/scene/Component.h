@@ -59,7 +59,8 @@ public:
     std::size_t LiveRoutineCount() const;
 
     /// What the interface's walks ask of every component, answered without a type test.
-    enum class Role : std::uint8_t { Plain, Graphic, Canvas };
+    /// Layout is a UIRect, Group a CanvasGroup; every component of a role is of its class.
+    enum class Role : std::uint8_t { Plain, Graphic, Canvas, Layout, Group };
     Role role() const { return m_Role; }
     bool IsDestroyed() const { return m_Destroyed; }
 

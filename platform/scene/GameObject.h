@@ -105,6 +105,17 @@ public:
         }
         return nullptr;
     }
+    /// GetComponent<T> for the class T of a role, found by the role instead of a type test
+    /// (interface walks ask this of every ancestor).
+    template <class T>
+    T* GetComponentOfRole(Component::Role role) const {
+        for (const auto& c : m_Components) {
+            if (c->role() == role && !c->m_Destroyed) {
+                return static_cast<T*>(c.get());
+            }
+        }
+        return nullptr;
+    }
     /// Searches this object, then its children depth first (inactive ones too when asked).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -10,12 +10,7 @@ namespace {
 
 // The first canvas on the object (as GetComponent<Canvas> finds it), or null.
 Canvas* CanvasOn(const GameObject& object) {
-    for (const auto& c : object.Components()) {
-        if (c->role() == Component::Role::Canvas && !c->IsDestroyed()) {
-            return static_cast<Canvas*>(c.get());
-        }
-    }
-    return nullptr;
+    return object.GetComponentOfRole<Canvas>(Component::Role::Canvas);
 }
 
 // Hit tests run on every frame a finger moves: the roles spare a type test per component.

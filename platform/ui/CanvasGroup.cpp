@@ -10,7 +10,7 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject& object, F&& fn) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+        const CanvasGroup* g = o->GetComponentOfRole<CanvasGroup>(Component::Role::Group);
         if (g && g->IsEnabled()) {
             fn(*g);
             if (g->ignoreParentGroups) {

@@ -12,6 +12,8 @@ class GameObject;
 /// that ignores its parent groups. A disabled group has no effect.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(Role::Group) {}
+
     float alpha = 1.0f;          ///< 0 to 1, multiplies every graphic below
     bool interactable = true;    ///< false: buttons, sliders and toggles below take no input
     bool blocksRaycasts = true;  ///< false: touches pass through the graphics below

@@ -7,7 +7,7 @@
 namespace engine {
 
 UIRect* Graphic::GetRect() const {
-    return gameObject().GetComponent<UIRect>();
+    return gameObject().GetComponentOfRole<UIRect>(Role::Layout);
 }
 
 Rect Graphic::ScreenRect() const {

@@ -15,10 +15,10 @@ namespace {
 // Canvas (or nothing) comes first.
 const UIRect* LayoutParent(const GameObject& object) {
     for (const GameObject* p = object.Parent(); p; p = p->Parent()) {
-        if (p->GetComponent<Canvas>()) {
+        if (p->GetComponentOfRole<Canvas>(Component::Role::Canvas)) {
             return nullptr;
         }
-        if (const UIRect* r = p->GetComponent<UIRect>()) {
+        if (const UIRect* r = p->GetComponentOfRole<UIRect>(Component::Role::Layout)) {
             return r;
         }
     }
@@ -109,7 +109,7 @@ Rect UIRect::ParentRect() const {
 }
 
 Rect UIRect::LocalRect() const {
-    if (gameObject().GetComponent<Canvas>()) {
+    if (gameObject().GetComponentOfRole<Canvas>(Role::Canvas)) {
         return ScreenBounds();  // a canvas is the screen, whatever its fields say
     }
     const Rect parent = ParentRect();
@@ -126,7 +126,7 @@ Rect UIRect::LocalRect() const {
 
 Rect UIRect::ScreenRect() const {
     const GameObject& self = gameObject();
-    if (self.GetComponent<Canvas>()) {
+    if (self.GetComponentOfRole<Canvas>(Role::Canvas)) {
         return ScreenBounds();
     }
     Rect r = LocalRect();

@@ -35,6 +35,8 @@ enum class AnchorPreset {
 /// scale x and y scale the element about its pivot; rotation is not modelled.
 class UIRect : public Component {
 public:
+    UIRect() : Component(Role::Layout) {}
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

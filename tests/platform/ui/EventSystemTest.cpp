@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -246,6 +248,55 @@ TEST_F(EventSystemTest, OverlayBlocksUnlessItLetsTouchesThrough) {
     overlay.GetComponent<CanvasGroup>()->blocksRaycasts = true;
     Tap(kInside);
     EXPECT_EQ(playCounts.clicks, 2);
+}
+
+// Hit tests find canvases, layout rects and groups by their role, not by a type test:
+// on any mix of interface parts, the role finds exactly what GetComponent finds.
+TEST_F(EventSystemTest, InterfacePartsAreFoundByRoleAsByType) {
+    using Adder = std::function<void(GameObject&)>;
+    const std::vector<std::pair<std::string, Adder>> parts{
+        {"Image", [](GameObject& o) { o.AddComponent<Image>(); }},
+        {"Text", [](GameObject& o) { o.AddComponent<Text>(); }},
+        {"Button", [](GameObject& o) { o.AddComponent<Button>(); }},
+        {"Slider", [](GameObject& o) { o.AddComponent<Slider>(); }},
+        {"Toggle", [](GameObject& o) { o.AddComponent<Toggle>(); }},
+        {"Plain", [](GameObject& o) { o.AddComponent<Component>(); }},
+        {"UIRect", [](GameObject& o) { o.AddComponent<UIRect>(); }},
+        {"CanvasGroup", [](GameObject& o) { o.AddComponent<CanvasGroup>(); }},
+        {"Canvas", [](GameObject& o) { o.AddComponent<Canvas>(); }},
+    };
+    auto check = [](const GameObject& o, const std::string& what) {
+        EXPECT_EQ(o.GetComponentOfRole<Canvas>(Component::Role::Canvas), o.GetComponent<Canvas>())
+            << what;
+        EXPECT_EQ(o.GetComponentOfRole<UIRect>(Component::Role::Layout), o.GetComponent<UIRect>())
+            << what;
+        EXPECT_EQ(o.GetComponentOfRole<CanvasGroup>(Component::Role::Group),
+                  o.GetComponent<CanvasGroup>())
+            << what;
+    };
+    for (std::size_t first = 0; first < parts.size(); ++first) {
+        // Each part alone, then with every part after it, then the same again: the first
+        // of two alike is found, and after it is removed the second.
+        GameObject& o = engine.ActiveScene()->CreateObject("Part " + parts[first].first, canvas);
+        parts[first].second(o);
+        check(o, parts[first].first + " alone");
+        for (std::size_t k = first + 1; k < parts.size(); ++k) {
+            parts[k].second(o);
+        }
+        for (const auto& [name, add] : parts) {
+            add(o);
+        }
+        check(o, parts[first].first + " with the rest");
+        o.RemoveComponent(*o.Components().front());
+        check(o, parts[first].first + " removed");
+        for (const auto& c : o.Components()) {
+            if (!c->IsDestroyed() && c->role() != Component::Role::Plain) {
+                o.RemoveComponent(*c);
+                check(o, parts[first].first + " less one with a role");
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(EventSystemTest, LabelOnAButtonPassesTheTouchToIt) {
