@@ -74,7 +74,14 @@ bool SuppliedFloatKey::Exists() const {
 }
 
 std::int32_t FlagKey::Raw() const {
-    return Store().GetInt(m_Name, m_Fallback);
+    const engine::KeyValueStore& store = Store();
+    const std::uint64_t revision = store.Revision();
+    if (&store != m_ReadFrom || revision != m_ReadAt) {
+        m_Read = store.GetInt(m_Name, m_Fallback);
+        m_ReadFrom = &store;
+        m_ReadAt = revision;
+    }
+    return m_Read;
 }
 void FlagKey::Set(bool on) const {
     Store().SetInt(m_Name, on ? 1 : 0);

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace dashfall {
 
 /// How a key's value is kept in the store.
@@ -94,6 +98,11 @@ private:
     std::int32_t m_Fallback;
     FlagTest m_Test;
     KeyFlush m_Flush;
+    // The last value read, and the store and revision it was read at: sound settings are
+    // asked for every shot.
+    mutable const engine::KeyValueStore* m_ReadFrom = nullptr;
+    mutable std::uint64_t m_ReadAt = 0;
+    mutable std::int32_t m_Read = 0;
 };
 
 /// A toolkit bool: written as 1 or 0, true exactly when it reads 1.

@@ -59,6 +59,8 @@ public:
     /// Copies the log into the database file and syncs both to the disk.
     void Flush() override;
     std::vector<StoredEntry> Entries() const override;
+    /// Every value it reads comes from its in-memory copy, so that copy's revision.
+    std::uint64_t Revision() const override { return m_Cache.Revision(); }
 
     const std::string& Path() const { return m_Path; }
     bool InMemory() const;

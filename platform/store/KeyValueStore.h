@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -43,6 +44,17 @@ public:
 
     /// Every key with its value, sorted by key (for snapshots and tools).
     virtual std::vector<StoredEntry> Entries() const = 0;
+
+    /// Changes with every write or delete, and no two stores ever share one: a reader
+    /// may keep a value it read for as long as the store and its revision stay the same.
+    virtual std::uint64_t Revision() const = 0;
+
+protected:
+    /// A revision no store has had yet.
+    static std::uint64_t FreshRevision() {
+        static std::atomic<std::uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
 };
 
 }  // namespace engine

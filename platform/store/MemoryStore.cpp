@@ -40,6 +40,7 @@ void MemoryStore::SetString(const std::string& key, const std::string& value) {
 
 void MemoryStore::Set(const std::string& key, StoredValue value) {
     m_Values.insert_or_assign(key, std::move(value));
+    m_Revision = FreshRevision();
 }
 
 bool MemoryStore::HasKey(const std::string& key) const {
@@ -50,6 +51,7 @@ void MemoryStore::DeleteKey(const std::string& key) {
     const auto it = m_Values.find(key);
     if (it != m_Values.end()) {
         m_Values.erase(it);
+        m_Revision = FreshRevision();
     }
 }
 

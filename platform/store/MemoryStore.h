@@ -22,16 +22,21 @@ public:
     void DeleteKey(const std::string& key) override;
     void Flush() override {}
     std::vector<StoredEntry> Entries() const override;
+    std::uint64_t Revision() const override { return m_Revision; }
 
     /// Writes a value of any kind (used when a backend loads its rows).
     void Set(const std::string& key, StoredValue value);
     /// Removes every key.
-    void Clear() { m_Values.clear(); }
+    void Clear() {
+        m_Values.clear();
+        m_Revision = FreshRevision();
+    }
     std::size_t Size() const { return m_Values.size(); }
 
 private:
     // std::less<> lets lookups take the caller's string without copying it.
     std::map<std::string, StoredValue, std::less<>> m_Values;
+    std::uint64_t m_Revision = FreshRevision();
 };
 
 }  // namespace engine

@@ -92,6 +92,7 @@ void WebStore::Write(const std::string& key, StoredValue value) {
         WebBridge::StorageSet(key, Encode(value));
     }
     m_Values[key] = std::move(value);
+    m_Revision = FreshRevision();
 }
 
 void WebStore::SetInt(const std::string& key, std::int32_t value) {
@@ -111,7 +112,11 @@ bool WebStore::HasKey(const std::string& key) const {
 }
 
 void WebStore::DeleteKey(const std::string& key) {
-    if (m_Values.erase(key) != 0 && m_Persistent) {
+    if (m_Values.erase(key) == 0) {
+        return;
+    }
+    m_Revision = FreshRevision();
+    if (m_Persistent) {
         WebBridge::StorageRemove(key);
     }
 }

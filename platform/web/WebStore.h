@@ -26,6 +26,7 @@ public:
     void DeleteKey(const std::string& key) override;
     void Flush() override;
     std::vector<StoredEntry> Entries() const override;
+    std::uint64_t Revision() const override { return m_Revision; }
 
     /// The stored text of a value ("i7"); nullopt-like empty string never happens.
     static std::string Encode(const StoredValue& value);
@@ -37,6 +38,7 @@ private:
 
     bool m_Persistent;
     std::map<std::string, StoredValue> m_Values;
+    std::uint64_t m_Revision = FreshRevision();
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 
 using namespace engine;
 
@@ -201,6 +202,48 @@ TEST_P(KeyValueStoreTest, FlushKeepsValuesReadable) {
     KeyValueStore& store = Reopened();
     EXPECT_EQ(store.GetInt("Sound", 1), 0);
     EXPECT_EQ(store.GetInt("Music", 1), 0);
+}
+
+// Readers keep values for as long as the revision stays: every change must give one
+// that no store had before (a store made later at the same address included), and reads
+// must leave it.
+TEST_P(KeyValueStoreTest, EveryChangeGivesARevisionNoStoreHadBefore) {
+    std::set<std::uint64_t> seen{m_Store->Revision()};
+    const MemoryStore other;
+    EXPECT_TRUE(seen.insert(other.Revision()).second) << "a second store";
+    struct Step {
+        const char* name;
+        bool changes;
+        std::function<void(KeyValueStore&)> run;
+    };
+    const Step steps[] = {
+        {"int", true, [](KeyValueStore& s) { s.SetInt("Sound", 0); }},
+        {"same int again", true, [](KeyValueStore& s) { s.SetInt("Sound", 0); }},
+        {"float", true, [](KeyValueStore& s) { s.SetFloat("Sound", 0.5f); }},
+        {"text", true, [](KeyValueStore& s) { s.SetString("Music", "on"); }},
+        {"delete", true, [](KeyValueStore& s) { s.DeleteKey("Sound"); }},
+        {"reads", false,
+         [](KeyValueStore& s) {
+             (void)s.GetInt("Music", 1);
+             (void)s.GetFloat("Music");
+             (void)s.GetString("Music");
+             (void)s.HasKey("Music");
+             (void)s.Entries();
+         }},
+        {"flush", false, [](KeyValueStore& s) { s.Flush(); }},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = m_Store->Revision();
+        step.run(*m_Store);
+        if (step.changes) {
+            EXPECT_TRUE(seen.insert(m_Store->Revision()).second) << step.name;
+        } else {
+            EXPECT_EQ(m_Store->Revision(), before) << step.name;
+        }
+    }
+    m_Store.reset();
+    m_Store = Open();
+    EXPECT_TRUE(seen.insert(m_Store->Revision()).second) << "opened again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KeyValueStoreTest,
