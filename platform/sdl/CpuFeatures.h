@@ -1,7 +1,7 @@
 #pragma once
 
-// Wide pixel loops are compiled for AVX2 on x86-64 and chosen at run time, so one binary
-// runs on any x86-64 and uses the wide path where the processor has it.
+// Wide pixel loops are compiled for AVX2 (and AVX-512) on x86-64 and chosen at run time, so
+// one binary runs on any x86-64 and uses the widest path the processor has.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define DASHFALL_HAVE_AVX2_PATH 1
 
@@ -14,6 +14,27 @@ inline bool HasAvx2() {
         return __builtin_cpu_supports("avx2") != 0;
     }();
     return has;
+}
+
+inline bool HasAvx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return has;
+}
+
+/// The widest sprite blit path allowed; tests lower it to compare the paths byte for byte.
+enum class BlitPath { Narrow, Avx2, Avx512 };
+inline BlitPath& WidestBlitPath() {
+    static BlitPath widest = BlitPath::Avx512;
+    return widest;
+}
+inline bool BlitWithAvx2() {
+    return WidestBlitPath() >= BlitPath::Avx2 && HasAvx2();
+}
+inline bool BlitWithAvx512() {
+    return WidestBlitPath() >= BlitPath::Avx512 && HasAvx512() && HasAvx2();
 }
 
 }  // namespace engine

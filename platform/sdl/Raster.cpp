@@ -184,13 +184,129 @@ struct Avx2Grey {
     }
 };
 
+/// Avx2Blend sixteen pixels a step, for machines with AVX-512: the same operations on each
+/// 128-bit lane, so the same bytes.
+struct Avx512Blend {
+    __m512i zero, c255, mul, opaque, div255, alphaWords;
+
+    __attribute__((target("avx512f,avx512bw"))) Avx512Blend(const std::uint32_t m[4]) {
+        zero = _mm512_setzero_si512();
+        c255 = _mm512_set1_epi16(255);
+        mul = _mm512_set1_epi64(static_cast<long long>(
+            static_cast<std::uint64_t>(m[0]) | (static_cast<std::uint64_t>(m[1]) << 16) |
+            (static_cast<std::uint64_t>(m[2]) << 32) | (static_cast<std::uint64_t>(m[3]) << 48)));
+        opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
+        div255 = _mm512_set1_epi16(static_cast<short>(0x8081));
+        alphaWords = _mm512_set4_epi32(0x0F0E0F0E, 0x0F0E0F0E, 0x07060706, 0x07060706);
+    }
+
+    template <bool Identity>
+    __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i TintAs(
+        __m512i s) const {
+        if constexpr (Identity) {
+            return s;
+        } else {
+            return _mm512_srli_epi16(_mm512_mullo_epi16(s, mul), 8);
+        }
+    }
+
+    __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i Over(
+        __m512i slo, __m512i shi, __m512i dv) const {
+        const __m512i alo = _mm512_shuffle_epi8(slo, alphaWords);
+        const __m512i ahi = _mm512_shuffle_epi8(shi, alphaWords);
+        __m512i dlo =
+            _mm512_mullo_epi16(_mm512_unpacklo_epi8(dv, zero), _mm512_sub_epi16(c255, alo));
+        __m512i dhi =
+            _mm512_mullo_epi16(_mm512_unpackhi_epi8(dv, zero), _mm512_sub_epi16(c255, ahi));
+        dlo = _mm512_srli_epi16(_mm512_mulhi_epu16(dlo, div255), 7);
+        dhi = _mm512_srli_epi16(_mm512_mulhi_epu16(dhi, div255), 7);
+        const __m512i out =
+            _mm512_packus_epi16(_mm512_add_epi16(dlo, slo), _mm512_add_epi16(dhi, shi));
+        return _mm512_or_si512(out, opaque);
+    }
+
+    __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i Light(
+        __m512i slo, __m512i shi, __m512i dv) const {
+        return _mm512_or_si512(_mm512_adds_epu8(dv, _mm512_packus_epi16(slo, shi)), opaque);
+    }
+};
+
+/// Whole groups of sixteen RGBA pixels; returns how many pixels were done.
+template <bool Identity>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline int RgbaGroupsAvx512(
+    const Avx512Blend& blend, std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i sv = _mm512_loadu_si512(s + i);
+        if (_mm512_test_epi64_mask(sv, sv) == 0) {
+            continue;
+        }
+        const __m512i dv = _mm512_loadu_si512(d + i);
+        const bool light = _mm512_test_epi32_mask(sv, blend.opaque) == 0;
+        if (Identity && light) {
+            _mm512_storeu_si512(d + i, _mm512_or_si512(_mm512_adds_epu8(dv, sv), blend.opaque));
+            continue;
+        }
+        const __m512i slo = blend.TintAs<Identity>(_mm512_unpacklo_epi8(sv, blend.zero));
+        const __m512i shi = blend.TintAs<Identity>(_mm512_unpackhi_epi8(sv, blend.zero));
+        _mm512_storeu_si512(d + i, light ? blend.Light(slo, shi, dv) : blend.Over(slo, shi, dv));
+    }
+    return i;
+}
+
+/// Avx2Grey sixteen pixels a step: each 128-bit lane spreads the four pixels it blends.
+struct Avx512Grey {
+    __m512i spreadLo, spreadHi, halves;
+    __m256i cover;
+
+    __attribute__((target("avx512f,avx512bw"))) Avx512Grey() {
+        // Avx2Grey's spreads on both 256-bit halves.
+        alignas(64) static constexpr std::int8_t kLo[64] = {
+            0, -1, 0,  -1, 0,  -1, 1,  -1, 2,  -1, 2, -1, 2,  -1, 3,  -1, 8,  -1, 8,  -1, 8, -1,
+            9, -1, 10, -1, 10, -1, 10, -1, 11, -1, 0, -1, 0,  -1, 0,  -1, 1,  -1, 2,  -1, 2, -1,
+            2, -1, 3,  -1, 8,  -1, 8,  -1, 8,  -1, 9, -1, 10, -1, 10, -1, 10, -1, 11, -1};
+        alignas(64) static constexpr std::int8_t kHi[64] = {
+            4,  -1, 4,  -1, 4,  -1, 5,  -1, 6,  -1, 6,  -1, 6,  -1, 7,  -1, 12, -1, 12, -1, 12, -1,
+            13, -1, 14, -1, 14, -1, 14, -1, 15, -1, 4,  -1, 4,  -1, 4,  -1, 5,  -1, 6,  -1, 6,  -1,
+            6,  -1, 7,  -1, 12, -1, 12, -1, 12, -1, 13, -1, 14, -1, 14, -1, 14, -1, 15, -1};
+        spreadLo = _mm512_load_si512(kLo);
+        spreadHi = _mm512_load_si512(kHi);
+        // Lanes 0-1 get pixels 0-7, lanes 2-3 pixels 8-15.
+        halves = _mm512_setr_epi64(0, 1, 0, 1, 2, 3, 2, 3);
+        cover = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    }
+
+    /// Whole groups of sixteen; returns how many pixels were done.
+    template <bool Identity>
+    __attribute__((target("avx512f,avx512bw"), always_inline)) inline int Row(
+        const Avx512Blend& blend, std::uint32_t* d, const std::uint8_t* s, int n) const {
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            const __m256i pairs = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(s + 2 * static_cast<std::ptrdiff_t>(i)));
+            if (_mm256_testz_si256(pairs, pairs)) {
+                continue;
+            }
+            const __m512i both = _mm512_maskz_permutexvar_epi64(
+                0xFF, halves,
+                _mm512_maskz_loadu_epi64(0x0F, s + 2 * static_cast<std::ptrdiff_t>(i)));
+            const __m512i slo = blend.TintAs<Identity>(_mm512_shuffle_epi8(both, spreadLo));
+            const __m512i shi = blend.TintAs<Identity>(_mm512_shuffle_epi8(both, spreadHi));
+            const __m512i dv = _mm512_loadu_si512(d + i);
+            _mm512_storeu_si512(d + i, _mm256_testz_si256(pairs, cover) ? blend.Light(slo, shi, dv)
+                                                                        : blend.Over(slo, shi, dv));
+        }
+        return i;
+    }
+};
+
 #endif
 
 void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint32_t m[4],
                bool identity) {
     int i = 0;
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-    if (HasAvx2()) {
+    if (BlitWithAvx2()) {
         i = PremulRowAvx2(d, s, n, m, identity);
     }
 #endif
@@ -1015,75 +1131,146 @@ void GreyTail(std::uint32_t* dst, const std::uint8_t* src, int count, const std:
 }
 
 #if defined(DASHFALL_HAVE_AVX2_PATH)
+/// The rest of a grey row from pixel `done` on: groups of eight, the last group cut by the
+/// picture's edge padded with empty pixels where the clip leaves room for it (they leave the
+/// screen beneath as it was), then one by one.
+__attribute__((target("avx2"), always_inline)) inline void FinishGreyRow(
+    const Avx2Blend& blend, const Avx2Grey& grey, std::uint32_t* dst, const std::uint8_t* src,
+    int done, int n, bool roomForGroup, const std::uint32_t m[4], bool identity,
+    std::uint32_t* chunk, int chunkSize) {
+    done += identity ? grey.Row<true>(blend, dst + done,
+                                      src + 2 * static_cast<std::ptrdiff_t>(done), n - done)
+                     : grey.Row<false>(blend, dst + done,
+                                       src + 2 * static_cast<std::ptrdiff_t>(done), n - done);
+    if (done < n && roomForGroup) {
+        alignas(16) std::uint8_t padded[16] = {};
+        std::memcpy(padded, src + 2 * static_cast<std::ptrdiff_t>(done),
+                    2 * static_cast<std::size_t>(n - done));
+        if (identity) {
+            grey.Row<true>(blend, dst + done, padded, 8);
+        } else {
+            grey.Row<false>(blend, dst + done, padded, 8);
+        }
+        done = n;
+    }
+    if (done < n) {
+        GreyTail(dst + done, src + 2 * static_cast<std::ptrdiff_t>(done), n - done, m, identity,
+                 chunk, chunkSize);
+    }
+}
+
+__attribute__((target("avx2"), always_inline)) inline void FinishRgbaRow(
+    const Avx2Blend& blend, std::uint32_t* dst, const std::uint32_t* src, int done, int n,
+    bool roomForGroup, const std::uint32_t m[4], bool identity) {
+    done += identity ? RgbaGroupsAvx2<true>(blend, dst + done, src + done, n - done)
+                     : RgbaGroupsAvx2<false>(blend, dst + done, src + done, n - done);
+    if (done < n && roomForGroup) {
+        alignas(32) std::uint32_t padded[8] = {};
+        std::memcpy(padded, src + done, 4 * static_cast<std::size_t>(n - done));
+        if (identity) {
+            RgbaGroupsAvx2<true>(blend, dst + done, padded, 8);
+        } else {
+            RgbaGroupsAvx2<false>(blend, dst + done, padded, 8);
+        }
+        done = n;
+    }
+    if (done < n) {
+        PremulRow(dst + done, src + done, n - done, m, identity);
+    }
+}
+
+/// Where a blit's rows are and what part of the picture the clip leaves.
+struct BlitRows {
+    int x, y, rowFrom, rowTo, left, right, clipX1;
+};
+
 /// All rows of a grey blit in one call, so the blend's constants are set up once a picture.
 __attribute__((target("avx2"))) std::uint64_t BlitGreyRowsAvx2(
-    PixelBuffer& target, const PremulImage& image, int x, int y, int rowFrom, int rowTo, int left,
-    int right, int clipX1, const std::uint32_t m[4], bool identity, std::uint32_t* chunk,
-    int chunkSize) {
+    PixelBuffer& target, const PremulImage& image, const BlitRows& at, const std::uint32_t m[4],
+    bool identity, std::uint32_t* chunk, int chunkSize) {
     const Avx2Blend blend(m, identity);
     const Avx2Grey grey;
     std::uint64_t counted = 0;
-    for (int r = rowFrom; r < rowTo; ++r) {
+    for (int r = at.rowFrom; r < at.rowTo; ++r) {
         RowSpan span{};
-        if (!SpanOf(image, r, left, right, span, counted)) {
+        if (!SpanOf(image, r, at.left, at.right, span, counted)) {
             continue;
         }
-        std::uint32_t* dst = target.Row(y + r) + x + span.a;
-        const std::uint8_t* src =
-            image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2;
         const int n = span.b - span.a;
-        int done =
-            identity ? grey.Row<true>(blend, dst, src, n) : grey.Row<false>(blend, dst, src, n);
-        if (done < n && x + span.a + done + 8 <= clipX1) {
-            // The picture's edge cuts the last group: it goes wide too, padded with empty
-            // pixels, which leave the screen beneath as it was.
-            alignas(16) std::uint8_t padded[16] = {};
-            std::memcpy(padded, src + 2 * static_cast<std::ptrdiff_t>(done),
-                        2 * static_cast<std::size_t>(n - done));
-            if (identity) {
-                grey.Row<true>(blend, dst + done, padded, 8);
-            } else {
-                grey.Row<false>(blend, dst + done, padded, 8);
-            }
-            done = n;
-        }
-        if (done < n) {
-            GreyTail(dst + done, src + 2 * static_cast<std::ptrdiff_t>(done), n - done, m, identity,
-                     chunk, chunkSize);
-        }
+        FinishGreyRow(
+            blend, grey, target.Row(at.y + r) + at.x + span.a,
+            image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2, 0,
+            n, at.x + span.b - n % 8 + 8 <= at.clipX1, m, identity, chunk, chunkSize);
     }
     return counted;
 }
-/// All rows of an RGBA blit in one call.
-__attribute__((target("avx2"))) std::uint64_t BlitRgbaRowsAvx2(
-    PixelBuffer& target, const PremulImage& image, int x, int y, int rowFrom, int rowTo, int left,
-    int right, int clipX1, const std::uint32_t m[4], bool identity) {
+
+/// The same, sixteen pixels a step first.
+__attribute__((target("avx512f,avx512bw,avx2"))) std::uint64_t BlitGreyRowsAvx512(
+    PixelBuffer& target, const PremulImage& image, const BlitRows& at, const std::uint32_t m[4],
+    bool identity, std::uint32_t* chunk, int chunkSize) {
+    const Avx512Blend wide(m);
+    const Avx512Grey wideGrey;
     const Avx2Blend blend(m, identity);
+    const Avx2Grey grey;
     std::uint64_t counted = 0;
-    for (int r = rowFrom; r < rowTo; ++r) {
+    for (int r = at.rowFrom; r < at.rowTo; ++r) {
         RowSpan span{};
-        if (!SpanOf(image, r, left, right, span, counted)) {
+        if (!SpanOf(image, r, at.left, at.right, span, counted)) {
             continue;
         }
-        std::uint32_t* dst = target.Row(y + r) + x + span.a;
+        std::uint32_t* dst = target.Row(at.y + r) + at.x + span.a;
+        const std::uint8_t* src =
+            image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2;
+        const int n = span.b - span.a;
+        const int done = identity ? wideGrey.Row<true>(wide, dst, src, n)
+                                  : wideGrey.Row<false>(wide, dst, src, n);
+        FinishGreyRow(blend, grey, dst, src, done, n, at.x + span.b - n % 8 + 8 <= at.clipX1, m,
+                      identity, chunk, chunkSize);
+    }
+    return counted;
+}
+
+/// All rows of an RGBA blit in one call.
+__attribute__((target("avx2"))) std::uint64_t BlitRgbaRowsAvx2(PixelBuffer& target,
+                                                               const PremulImage& image,
+                                                               const BlitRows& at,
+                                                               const std::uint32_t m[4],
+                                                               bool identity) {
+    const Avx2Blend blend(m, identity);
+    std::uint64_t counted = 0;
+    for (int r = at.rowFrom; r < at.rowTo; ++r) {
+        RowSpan span{};
+        if (!SpanOf(image, r, at.left, at.right, span, counted)) {
+            continue;
+        }
+        const int n = span.b - span.a;
+        FinishRgbaRow(blend, target.Row(at.y + r) + at.x + span.a,
+                      image.pixels.data() + static_cast<std::size_t>(r) * image.width + span.a, 0,
+                      n, at.x + span.b - n % 8 + 8 <= at.clipX1, m, identity);
+    }
+    return counted;
+}
+
+__attribute__((target("avx512f,avx512bw,avx2"))) std::uint64_t BlitRgbaRowsAvx512(
+    PixelBuffer& target, const PremulImage& image, const BlitRows& at, const std::uint32_t m[4],
+    bool identity) {
+    const Avx512Blend wide(m);
+    const Avx2Blend blend(m, identity);
+    std::uint64_t counted = 0;
+    for (int r = at.rowFrom; r < at.rowTo; ++r) {
+        RowSpan span{};
+        if (!SpanOf(image, r, at.left, at.right, span, counted)) {
+            continue;
+        }
+        std::uint32_t* dst = target.Row(at.y + r) + at.x + span.a;
         const std::uint32_t* src =
             image.pixels.data() + static_cast<std::size_t>(r) * image.width + span.a;
         const int n = span.b - span.a;
-        int done = identity ? RgbaGroupsAvx2<true>(blend, dst, src, n)
-                            : RgbaGroupsAvx2<false>(blend, dst, src, n);
-        if (done < n && x + span.a + done + 8 <= clipX1) {
-            alignas(32) std::uint32_t padded[8] = {};
-            std::memcpy(padded, src + done, 4 * static_cast<std::size_t>(n - done));
-            if (identity) {
-                RgbaGroupsAvx2<true>(blend, dst + done, padded, 8);
-            } else {
-                RgbaGroupsAvx2<false>(blend, dst + done, padded, 8);
-            }
-            done = n;
-        }
-        if (done < n) {
-            PremulRow(dst + done, src + done, n - done, m, identity);
-        }
+        const int done = identity ? RgbaGroupsAvx512<true>(wide, dst, src, n)
+                                  : RgbaGroupsAvx512<false>(wide, dst, src, n);
+        FinishRgbaRow(blend, dst, src, done, n, at.x + span.b - n % 8 + 8 <= at.clipX1, m,
+                      identity);
     }
     return counted;
 }
@@ -1103,14 +1290,17 @@ void Raster::BlitNow(const PremulImage& image, int x, int y, ImageTint tint) {
     const int left = std::max(0, m_Clip.x0 - x);
     const int right = std::min(image.width, m_Clip.x1 - x);
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-    if (image.grey && HasAvx2()) {
-        m_BlitPixels += BlitGreyRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right,
-                                         m_Clip.x1, m, identity, m_Chunk, kChunk);
-        return;
-    }
-    if (!image.grey && HasAvx2()) {
-        m_BlitPixels += BlitRgbaRowsAvx2(m_Target, image, x, y, rowFrom, rowTo, left, right,
-                                         m_Clip.x1, m, identity);
+    if (BlitWithAvx2()) {
+        const BlitRows at{x, y, rowFrom, rowTo, left, right, m_Clip.x1};
+        const bool wide = BlitWithAvx512();
+        if (image.grey) {
+            m_BlitPixels +=
+                wide ? BlitGreyRowsAvx512(m_Target, image, at, m, identity, m_Chunk, kChunk)
+                     : BlitGreyRowsAvx2(m_Target, image, at, m, identity, m_Chunk, kChunk);
+        } else {
+            m_BlitPixels += wide ? BlitRgbaRowsAvx512(m_Target, image, at, m, identity)
+                                 : BlitRgbaRowsAvx2(m_Target, image, at, m, identity);
+        }
         return;
     }
 #endif
@@ -1169,7 +1359,7 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
     const int y1 = std::min(m_Clip.y1, static_cast<int>(std::ceil(maxY)));
     const float inv = 1.0f / scale;
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-    if (HasAvx2() && image.width * image.height >= 2) {
+    if (BlitWithAvx2() && image.width * image.height >= 2) {
         if (image.grey) {
             BlitTransformedAvx2<true>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
                                       tint.IsIdentity());
