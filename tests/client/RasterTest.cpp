@@ -1,6 +1,7 @@
 #include "platform/sdl/Raster.h"
 
 #include "platform/sdl/ArtCanvas.h"
+#include "platform/sdl/CpuFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +370,92 @@ TEST_F(RasterTest, TurnedBlitsEqualTheBilinearBlendPixelByPixel) {
         }
     }
 }
+
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+/// A speckled picture with a halo's parts: every third row light only (no cover), and a
+/// block of empty columns, so wide loops meet runs of light, of cover and of nothing.
+PremulImage Halo(int w, int h, std::uint32_t seed, bool grey) {
+    PremulImage img = Speckle(w, h, seed, false);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t& p = img.pixels[static_cast<std::size_t>(y) * w + x];
+            if (x >= w / 3 && x < w / 3 + 9) {
+                p = 0;
+            } else if (y % 3 == 0) {
+                p &= 0x00FFFFFFu;
+            }
+        }
+    }
+    if (grey) {
+        img.MakeGrey();
+    }
+    img.ComputeSpans();
+    return img;
+}
+
+TEST_F(RasterTest, EveryBlitPathTheMachineHasDrawsTheSameBytes) {
+    // The one-pixel loops, the AVX2 ones and the AVX-512 ones must agree byte for byte:
+    // rows of 1-47 pixels leave every mix of sixteen, eight and single pixels, cut by the clip
+    // on each side and by the buffer's right edge (no room for a padded group there).
+    std::vector<PremulImage> pics;
+    for (const int w : {1, 7, 8, 15, 16, 17, 24, 33, 47}) {
+        pics.push_back(Halo(w, 13, 3u + static_cast<std::uint32_t>(w), w % 2 == 0));
+        pics.push_back(Halo(w, 9, 5u + static_cast<std::uint32_t>(w), w % 2 != 0));
+    }
+    const ImageTint tints[] = {{},
+                               ImageTint::From(Rgba{1.0f, 0.4f, 0.9f, 1.0f}),
+                               ImageTint::From(Rgba{0.3f, 0.8f, 0.5f, 0.6f})};
+    const int places[][2] = {{-5, 3}, {60, -4}, {190, 40}, {170, 150}, {17, 33}, {101, 77}};
+    struct Turn {
+        float radians, scale;
+    };
+    const Turn turns[] = {{0.002f, 1.0f}, {1.5688f, 1.0f}, {0.7f, 1.7f}, {3.1392f, 0.8f}};
+
+    auto drawAll = [&](BlitPath path) {
+        WidestBlitPath() = path;
+        raster.Clear(Rgba{0, 0, 0, 1});
+        raster.FillRectGradient(0, 0, 200, 160, Rgba{0.9f, 0.1f, 0.4f, 1},
+                                Rgba{0.1f, 0.7f, 0.95f, 1}, false);
+        std::vector<PixelBuffer> steps;
+        for (std::size_t i = 0; i < pics.size(); ++i) {
+            const ImageTint& tint = tints[i % std::size(tints)];
+            for (const auto& at : places) {
+                raster.Blit(pics[i], at[0], at[1], tint);
+                raster.Queue(pics[i], at[0] + 3, at[1] + 5, tint);
+            }
+            raster.SetClip(9, 4, 187, 151);
+            const Turn& turn = turns[i % std::size(turns)];
+            raster.BlitTransformed(pics[i], {static_cast<float>(i * 11 % 200) + 0.3f, 80.6f},
+                                   turn.radians, turn.scale, tint);
+            raster.ResetClip();
+            steps.push_back(raster.Target());
+        }
+        WidestBlitPath() = BlitPath::Avx512;
+        return steps;
+    };
+    const std::vector<PixelBuffer> narrow = drawAll(BlitPath::Narrow);
+    std::vector<BlitPath> wide;
+    if (HasAvx2()) {
+        wide.push_back(BlitPath::Avx2);
+    }
+    if (HasAvx512()) {
+        wide.push_back(BlitPath::Avx512);
+    }
+    for (const BlitPath path : wide) {
+        const std::vector<PixelBuffer> got = drawAll(path);
+        for (std::size_t i = 0; i < narrow.size(); ++i) {
+            for (int y = 0; y < buf.Height(); ++y) {
+                for (int x = 0; x < buf.Width(); ++x) {
+                    ASSERT_EQ(got[i].At(x, y), narrow[i].At(x, y))
+                        << "path " << static_cast<int>(path) << " picture " << i << " ("
+                        << pics[i].width << "x" << pics[i].height << " grey " << pics[i].grey
+                        << ") pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+#endif
 
 TEST_F(RasterTest, QueuedBlitsDrawExactlyWhatImmediateBlitsDrawInOrder) {
     // Pictures taller than a band, overlapping, of both kinds and tints, a clip change between
