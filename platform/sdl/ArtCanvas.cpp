@@ -7,9 +7,80 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "platform/sdl/CpuFeatures.h"
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
+
+#if defined(__SSE2__)
+/// One line of a box pass, its pixels at base + i * step: the three channels run side by
+/// side, four floats a pixel, each lane doing exactly the one-channel sums of the plain loop
+/// in the same order, and the fourth (cover) is left as it was.
+void BlurLine(float* base, int len, int step, int r, float norm, float* pixels) {
+    const __m128 scale = _mm_set1_ps(norm);
+    const __m128 keep = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    for (int i = 0; i < len; ++i) {
+        _mm_storeu_ps(pixels + static_cast<std::size_t>(i) * 4,
+                      _mm_loadu_ps(base + static_cast<std::ptrdiff_t>(i) * step));
+    }
+    auto at = [&](int i) { return _mm_loadu_ps(pixels + static_cast<std::size_t>(i) * 4); };
+    __m128 sum = _mm_setzero_ps();
+    for (int i = std::max(-r, 0); i <= r && i < len; ++i) {
+        sum = _mm_add_ps(sum, at(i));
+    }
+    for (int i = 0; i < len; ++i) {
+        float* to = base + static_cast<std::ptrdiff_t>(i) * step;
+        const __m128 blurred = _mm_mul_ps(sum, scale);
+        _mm_storeu_ps(to, _mm_or_ps(_mm_andnot_ps(keep, blurred), _mm_and_ps(keep, at(i))));
+        const int out = i - r;
+        const int in = i + r + 1;
+        if (out >= 0) {
+            sum = _mm_sub_ps(sum, at(out));
+        }
+        if (in < len) {
+            sum = _mm_add_ps(sum, at(in));
+        }
+    }
+}
+
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+/// Two lines of a box pass at once, one in each half of a register, each half doing exactly
+/// BlurLine's sums.
+__attribute__((target("avx2"))) void BlurLinePair(float* first, float* second, int len, int step,
+                                                  int r, float norm, float* pixels) {
+    const __m256 scale = _mm256_set1_ps(norm);
+    for (int i = 0; i < len; ++i) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * step;
+        _mm256_storeu_ps(pixels + static_cast<std::size_t>(i) * 8,
+                         _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(first + at)),
+                                              _mm_loadu_ps(second + at), 1));
+    }
+    __m256 sum = _mm256_setzero_ps();
+    for (int i = std::max(-r, 0); i <= r && i < len; ++i) {
+        sum = _mm256_add_ps(sum, _mm256_loadu_ps(pixels + static_cast<std::size_t>(i) * 8));
+    }
+    for (int i = 0; i < len; ++i) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * step;
+        const __m256 kept =
+            _mm256_blend_ps(_mm256_mul_ps(sum, scale),
+                            _mm256_loadu_ps(pixels + static_cast<std::size_t>(i) * 8), 0x88);
+        _mm_storeu_ps(first + at, _mm256_castps256_ps128(kept));
+        _mm_storeu_ps(second + at, _mm256_extractf128_ps(kept, 1));
+        const int out = i - r;
+        const int in = i + r + 1;
+        if (out >= 0) {
+            sum = _mm256_sub_ps(sum, _mm256_loadu_ps(pixels + static_cast<std::size_t>(out) * 8));
+        }
+        if (in < len) {
+            sum = _mm256_add_ps(sum, _mm256_loadu_ps(pixels + static_cast<std::size_t>(in) * 8));
+        }
+    }
+}
+#endif
+#endif
 
 /// Three box passes of radius r along one axis of the interleaved RGB planes: close to a
 /// gaussian, and each pass costs the same whatever the radius.
@@ -22,40 +93,22 @@ void BoxBlur(std::vector<float>& img, int w, int h, int r, bool horizontal) {
     const int step = horizontal ? 4 : 4 * w;
     const float norm = 1.0f / static_cast<float>(2 * r + 1);
 #if defined(__SSE2__)
-    // The three channels run side by side, four floats a pixel: each lane does exactly the
-    // one-channel sums below, in the same order, and the fourth (cover) is left as it was.
-    std::vector<float> pixels(static_cast<std::size_t>(len) * 4);
-    const __m128 scale = _mm_set1_ps(norm);
-    const __m128 keep = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    std::vector<float> pixels(static_cast<std::size_t>(len) * 8);
+    auto line = [&](int l) {
+        return img.data() +
+               (horizontal ? static_cast<std::size_t>(l) * w * 4 : static_cast<std::size_t>(l) * 4);
+    };
     for (int pass = 0; pass < 3; ++pass) {
-        for (int l = 0; l < lines; ++l) {
-            float* base = img.data() + (horizontal ? static_cast<std::size_t>(l) * w * 4
-                                                   : static_cast<std::size_t>(l) * 4);
-            for (int i = 0; i < len; ++i) {
-                _mm_storeu_ps(pixels.data() + static_cast<std::size_t>(i) * 4,
-                              _mm_loadu_ps(base + static_cast<std::ptrdiff_t>(i) * step));
+        int l = 0;
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+        if (WideLoopsAvx2()) {
+            for (; l + 2 <= lines; l += 2) {
+                BlurLinePair(line(l), line(l + 1), len, step, r, norm, pixels.data());
             }
-            auto at = [&](int i) {
-                return _mm_loadu_ps(pixels.data() + static_cast<std::size_t>(i) * 4);
-            };
-            __m128 sum = _mm_setzero_ps();
-            for (int i = std::max(-r, 0); i <= r && i < len; ++i) {
-                sum = _mm_add_ps(sum, at(i));
-            }
-            for (int i = 0; i < len; ++i) {
-                float* to = base + static_cast<std::ptrdiff_t>(i) * step;
-                const __m128 blurred = _mm_mul_ps(sum, scale);
-                _mm_storeu_ps(to, _mm_or_ps(_mm_andnot_ps(keep, blurred),
-                                            _mm_and_ps(keep, _mm_loadu_ps(to))));
-                const int out = i - r;
-                const int in = i + r + 1;
-                if (out >= 0) {
-                    sum = _mm_sub_ps(sum, at(out));
-                }
-                if (in < len) {
-                    sum = _mm_add_ps(sum, at(in));
-                }
-            }
+        }
+#endif
+        for (; l < lines; ++l) {
+            BlurLine(line(l), len, step, r, norm, pixels.data());
         }
     }
 #else

@@ -24,17 +24,17 @@ inline bool HasAvx512() {
     return has;
 }
 
-/// The widest sprite blit path allowed; tests lower it to compare the paths byte for byte.
-enum class BlitPath { Narrow, Avx2, Avx512 };
-inline BlitPath& WidestBlitPath() {
-    static BlitPath widest = BlitPath::Avx512;
+/// The widest sprite blit and bake loops allowed; tests lower it to compare them byte for byte.
+enum class LoopWidth { Narrow, Avx2, Avx512 };
+inline LoopWidth& WidestLoops() {
+    static LoopWidth widest = LoopWidth::Avx512;
     return widest;
 }
-inline bool BlitWithAvx2() {
-    return WidestBlitPath() >= BlitPath::Avx2 && HasAvx2();
+inline bool WideLoopsAvx2() {
+    return WidestLoops() >= LoopWidth::Avx2 && HasAvx2();
 }
-inline bool BlitWithAvx512() {
-    return WidestBlitPath() >= BlitPath::Avx512 && HasAvx512() && HasAvx2();
+inline bool WideLoopsAvx512() {
+    return WidestLoops() >= LoopWidth::Avx512 && HasAvx512() && HasAvx2();
 }
 
 }  // namespace engine

@@ -306,7 +306,7 @@ void PremulRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint3
                bool identity) {
     int i = 0;
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-    if (BlitWithAvx2()) {
+    if (WideLoopsAvx2()) {
         i = PremulRowAvx2(d, s, n, m, identity);
     }
 #endif
@@ -1290,9 +1290,9 @@ void Raster::BlitNow(const PremulImage& image, int x, int y, ImageTint tint) {
     const int left = std::max(0, m_Clip.x0 - x);
     const int right = std::min(image.width, m_Clip.x1 - x);
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-    if (BlitWithAvx2()) {
+    if (WideLoopsAvx2()) {
         const BlitRows at{x, y, rowFrom, rowTo, left, right, m_Clip.x1};
-        const bool wide = BlitWithAvx512();
+        const bool wide = WideLoopsAvx512();
         if (image.grey) {
             m_BlitPixels +=
                 wide ? BlitGreyRowsAvx512(m_Target, image, at, m, identity, m_Chunk, kChunk)
@@ -1359,7 +1359,7 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
     const int y1 = std::min(m_Clip.y1, static_cast<int>(std::ceil(maxY)));
     const float inv = 1.0f / scale;
 #if defined(DASHFALL_HAVE_AVX2_PATH)
-    if (BlitWithAvx2() && image.width * image.height >= 2) {
+    if (WideLoopsAvx2() && image.width * image.height >= 2) {
         if (image.grey) {
             BlitTransformedAvx2<true>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
                                       tint.IsIdentity());

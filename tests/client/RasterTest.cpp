@@ -393,7 +393,7 @@ PremulImage Halo(int w, int h, std::uint32_t seed, bool grey) {
     return img;
 }
 
-TEST_F(RasterTest, EveryBlitPathTheMachineHasDrawsTheSameBytes) {
+TEST_F(RasterTest, EveryLoopWidthTheMachineHasDrawsTheSameBytes) {
     // The one-pixel loops, the AVX2 ones and the AVX-512 ones must agree byte for byte:
     // rows of 1-47 pixels leave every mix of sixteen, eight and single pixels, cut by the clip
     // on each side and by the buffer's right edge (no room for a padded group there).
@@ -411,8 +411,8 @@ TEST_F(RasterTest, EveryBlitPathTheMachineHasDrawsTheSameBytes) {
     };
     const Turn turns[] = {{0.002f, 1.0f}, {1.5688f, 1.0f}, {0.7f, 1.7f}, {3.1392f, 0.8f}};
 
-    auto drawAll = [&](BlitPath path) {
-        WidestBlitPath() = path;
+    auto drawAll = [&](LoopWidth path) {
+        WidestLoops() = path;
         raster.Clear(Rgba{0, 0, 0, 1});
         raster.FillRectGradient(0, 0, 200, 160, Rgba{0.9f, 0.1f, 0.4f, 1},
                                 Rgba{0.1f, 0.7f, 0.95f, 1}, false);
@@ -430,18 +430,18 @@ TEST_F(RasterTest, EveryBlitPathTheMachineHasDrawsTheSameBytes) {
             raster.ResetClip();
             steps.push_back(raster.Target());
         }
-        WidestBlitPath() = BlitPath::Avx512;
+        WidestLoops() = LoopWidth::Avx512;
         return steps;
     };
-    const std::vector<PixelBuffer> narrow = drawAll(BlitPath::Narrow);
-    std::vector<BlitPath> wide;
+    const std::vector<PixelBuffer> narrow = drawAll(LoopWidth::Narrow);
+    std::vector<LoopWidth> wide;
     if (HasAvx2()) {
-        wide.push_back(BlitPath::Avx2);
+        wide.push_back(LoopWidth::Avx2);
     }
     if (HasAvx512()) {
-        wide.push_back(BlitPath::Avx512);
+        wide.push_back(LoopWidth::Avx512);
     }
-    for (const BlitPath path : wide) {
+    for (const LoopWidth path : wide) {
         const std::vector<PixelBuffer> got = drawAll(path);
         for (std::size_t i = 0; i < narrow.size(); ++i) {
             for (int y = 0; y < buf.Height(); ++y) {
@@ -888,6 +888,37 @@ TEST(ArtCanvasTest, GlowSpillsPastTheShapeButNotItsColourIntoTheDark) {
     EXPECT_GT(img.spanBegin[50], 0);
     EXPECT_LT(img.spanEnd[50], 100);
 }
+
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+TEST(ArtCanvasTest, HalosBakeTheSameOnEveryPathTheMachineHas) {
+    // The wide blur runs two lines at once; odd sizes leave a last line on its own, and a
+    // radius past the picture's size leaves windows that start and end outside it.
+    struct Case {
+        int w, h;
+        float glowPx;
+        bool grey;
+    };
+    const Case cases[] = {{41, 27, 6.0f, false},
+                          {30, 31, 2.0f, true},
+                          {9, 60, 40.0f, true},
+                          {1, 5, 3.0f, false},
+                          {64, 2, 11.0f, true}};
+    for (const Case& c : cases) {
+        ArtCanvas canvas(c.w, c.h);
+        canvas.SetFrame({c.w * 0.5f, c.h * 0.5f}, c.w * 0.3f, c.h * 0.3f, 0.4f);
+        canvas.Circle({0.2f, 0.1f}, 0.8f, Rgba{0.2f, 1, 0.6f, 1});
+        canvas.Ring({-0.3f, 0}, 0.9f, 0.2f, Rgba{1, 0.3f, 0.1f, 0.8f});
+        canvas.Light({0.5f, -0.4f}, 0.6f, Rgba{0.4f, 0.4f, 1, 1});
+        WidestLoops() = LoopWidth::Narrow;
+        const PremulImage narrow = canvas.Bake(c.glowPx, 1.3f, c.grey);
+        WidestLoops() = LoopWidth::Avx512;
+        const PremulImage wide = canvas.Bake(c.glowPx, 1.3f, c.grey);
+        EXPECT_EQ(wide.pixels, narrow.pixels) << c.w << "x" << c.h;
+        EXPECT_EQ(wide.greyPixels, narrow.greyPixels) << c.w << "x" << c.h;
+        EXPECT_EQ(wide.spanBegin, narrow.spanBegin) << c.w << "x" << c.h;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace client_test
