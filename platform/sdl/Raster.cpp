@@ -78,16 +78,19 @@ struct Avx2Blend {
         identity = identity_;
     }
 
-    __attribute__((target("avx2"))) __m256i Tint(__m256i s) const {
-        return identity ? s : _mm256_srli_epi16(_mm256_mullo_epi16(s, mul), 8);
+    /// Tinted 16-bit channels from channels held in the high byte of each word:
+    /// (c << 8) * m >> 16 is c * m >> 8 in one multiply.
+    __attribute__((target("avx2"), always_inline)) inline __m256i TintHigh(__m256i up) const {
+        return _mm256_mulhi_epu16(up, mul);
     }
-    /// Tint with the choice made once a row instead of once a group.
-    template <bool Identity>
-    __attribute__((target("avx2"), always_inline)) inline __m256i TintAs(__m256i s) const {
+    /// Pixels 0-1 and 4-5 (low) or 2-3 and 6-7 (high) as 16-bit channels, tinted unless
+    /// Identity, the choice made once a row instead of once a group.
+    template <bool Identity, bool High>
+    __attribute__((target("avx2"), always_inline)) inline __m256i Widen(__m256i s) const {
         if constexpr (Identity) {
-            return s;
+            return High ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
         } else {
-            return _mm256_srli_epi16(_mm256_mullo_epi16(s, mul), 8);
+            return TintHigh(High ? _mm256_unpackhi_epi8(zero, s) : _mm256_unpacklo_epi8(zero, s));
         }
     }
 
@@ -132,8 +135,8 @@ __attribute__((target("avx2"), always_inline)) inline int RgbaGroupsAvx2(const A
             _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_adds_epu8(dv, sv), blend.opaque));
             continue;
         }
-        const __m256i slo = blend.TintAs<Identity>(_mm256_unpacklo_epi8(sv, blend.zero));
-        const __m256i shi = blend.TintAs<Identity>(_mm256_unpackhi_epi8(sv, blend.zero));
+        const __m256i slo = blend.Widen<Identity, false>(sv);
+        const __m256i shi = blend.Widen<Identity, true>(sv);
         _mm256_storeu_si256(dp, light ? blend.Light(slo, shi, dv) : blend.Over(slo, shi, dv));
     }
     return i;
@@ -149,6 +152,8 @@ __attribute__((target("avx2"))) int PremulRowAvx2(std::uint32_t* d, const std::u
 /// cover), then blended.
 struct Avx2Grey {
     __m256i spreadLo, spreadHi;
+    // The same with each channel in the high byte of its word, for the tinting multiply.
+    __m256i spreadLoUp, spreadHiUp;
     __m128i cover;
 
     __attribute__((target("avx2"))) Avx2Grey() {
@@ -156,6 +161,9 @@ struct Avx2Grey {
                                     8, -1, 8, -1, 9, -1, 10, -1, 10, -1, 10, -1, 11, -1);
         spreadHi = _mm256_setr_epi8(4, -1, 4, -1, 4, -1, 5, -1, 6, -1, 6, -1, 6, -1, 7, -1, 12, -1,
                                     12, -1, 12, -1, 13, -1, 14, -1, 14, -1, 14, -1, 15, -1);
+        const __m256i lowByte = _mm256_set1_epi16(0x00FF);
+        spreadLoUp = _mm256_or_si256(_mm256_slli_epi16(spreadLo, 8), lowByte);
+        spreadHiUp = _mm256_or_si256(_mm256_slli_epi16(spreadHi, 8), lowByte);
         cover = _mm_set1_epi16(static_cast<short>(0xFF00));
     }
 
@@ -173,8 +181,10 @@ struct Avx2Grey {
                 continue;
             }
             const __m256i both = _mm256_broadcastsi128_si256(pairs);
-            const __m256i slo = blend.TintAs<Identity>(_mm256_shuffle_epi8(both, spreadLo));
-            const __m256i shi = blend.TintAs<Identity>(_mm256_shuffle_epi8(both, spreadHi));
+            const __m256i slo = Identity ? _mm256_shuffle_epi8(both, spreadLo)
+                                         : blend.TintHigh(_mm256_shuffle_epi8(both, spreadLoUp));
+            const __m256i shi = Identity ? _mm256_shuffle_epi8(both, spreadHi)
+                                         : blend.TintHigh(_mm256_shuffle_epi8(both, spreadHiUp));
             __m256i* dp = reinterpret_cast<__m256i*>(d + i);
             const __m256i dv = _mm256_loadu_si256(dp);
             _mm256_storeu_si256(dp, _mm_testz_si128(pairs, cover) ? blend.Light(slo, shi, dv)
@@ -200,13 +210,17 @@ struct Avx512Blend {
         alphaWords = _mm512_set4_epi32(0x0F0E0F0E, 0x0F0E0F0E, 0x07060706, 0x07060706);
     }
 
-    template <bool Identity>
-    __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i TintAs(
+    __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i TintHigh(
+        __m512i up) const {
+        return _mm512_mulhi_epu16(up, mul);
+    }
+    template <bool Identity, bool High>
+    __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i Widen(
         __m512i s) const {
         if constexpr (Identity) {
-            return s;
+            return High ? _mm512_unpackhi_epi8(s, zero) : _mm512_unpacklo_epi8(s, zero);
         } else {
-            return _mm512_srli_epi16(_mm512_mullo_epi16(s, mul), 8);
+            return TintHigh(High ? _mm512_unpackhi_epi8(zero, s) : _mm512_unpacklo_epi8(zero, s));
         }
     }
 
@@ -247,8 +261,8 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline int RgbaGroups
             _mm512_storeu_si512(d + i, _mm512_or_si512(_mm512_adds_epu8(dv, sv), blend.opaque));
             continue;
         }
-        const __m512i slo = blend.TintAs<Identity>(_mm512_unpacklo_epi8(sv, blend.zero));
-        const __m512i shi = blend.TintAs<Identity>(_mm512_unpackhi_epi8(sv, blend.zero));
+        const __m512i slo = blend.Widen<Identity, false>(sv);
+        const __m512i shi = blend.Widen<Identity, true>(sv);
         _mm512_storeu_si512(d + i, light ? blend.Light(slo, shi, dv) : blend.Over(slo, shi, dv));
     }
     return i;
@@ -256,7 +270,7 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline int RgbaGroups
 
 /// Avx2Grey sixteen pixels a step: each 128-bit lane spreads the four pixels it blends.
 struct Avx512Grey {
-    __m512i spreadLo, spreadHi, halves;
+    __m512i spreadLo, spreadHi, spreadLoUp, spreadHiUp, halves;
     __m256i cover;
 
     __attribute__((target("avx512f,avx512bw"))) Avx512Grey() {
@@ -271,6 +285,9 @@ struct Avx512Grey {
             6,  -1, 7,  -1, 12, -1, 12, -1, 12, -1, 13, -1, 14, -1, 14, -1, 14, -1, 15, -1};
         spreadLo = _mm512_load_si512(kLo);
         spreadHi = _mm512_load_si512(kHi);
+        const __m512i lowByte = _mm512_set1_epi16(0x00FF);
+        spreadLoUp = _mm512_or_si512(_mm512_slli_epi16(spreadLo, 8), lowByte);
+        spreadHiUp = _mm512_or_si512(_mm512_slli_epi16(spreadHi, 8), lowByte);
         // Lanes 0-1 get pixels 0-7, lanes 2-3 pixels 8-15.
         halves = _mm512_setr_epi64(0, 1, 0, 1, 2, 3, 2, 3);
         cover = _mm256_set1_epi16(static_cast<short>(0xFF00));
@@ -290,8 +307,10 @@ struct Avx512Grey {
             const __m512i both = _mm512_maskz_permutexvar_epi64(
                 0xFF, halves,
                 _mm512_maskz_loadu_epi64(0x0F, s + 2 * static_cast<std::ptrdiff_t>(i)));
-            const __m512i slo = blend.TintAs<Identity>(_mm512_shuffle_epi8(both, spreadLo));
-            const __m512i shi = blend.TintAs<Identity>(_mm512_shuffle_epi8(both, spreadHi));
+            const __m512i slo = Identity ? _mm512_shuffle_epi8(both, spreadLo)
+                                         : blend.TintHigh(_mm512_shuffle_epi8(both, spreadLoUp));
+            const __m512i shi = Identity ? _mm512_shuffle_epi8(both, spreadHi)
+                                         : blend.TintHigh(_mm512_shuffle_epi8(both, spreadHiUp));
             const __m512i dv = _mm512_loadu_si512(d + i);
             _mm512_storeu_si512(d + i, _mm256_testz_si256(pairs, cover) ? blend.Light(slo, shi, dv)
                                                                         : blend.Over(slo, shi, dv));
@@ -592,8 +611,10 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
             const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at8))
                                     : _mm256_maskload_epi32(at8, live);
             const __m256i zero = _mm256_setzero_si256();
-            const __m256i slo = blend.Tint(_mm256_unpacklo_epi8(sp, zero));
-            const __m256i shi = blend.Tint(_mm256_unpackhi_epi8(sp, zero));
+            const __m256i slo = blend.identity ? _mm256_unpacklo_epi8(sp, zero)
+                                               : blend.TintHigh(_mm256_unpacklo_epi8(zero, sp));
+            const __m256i shi = blend.identity ? _mm256_unpackhi_epi8(sp, zero)
+                                               : blend.TintHigh(_mm256_unpackhi_epi8(zero, sp));
             // Light that covers nothing (most of a halo) is a plain saturating add.
             const __m256i covers =
                 _mm256_and_si256(sp, _mm256_set1_epi32(static_cast<int>(kOpaque)));
