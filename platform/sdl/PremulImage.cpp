@@ -11,6 +11,7 @@ void PremulImage::Resize(int w, int h) {
     height = std::max(h, 0);
     grey = false;
     greyPixels.clear();
+    greyBordered.clear();
     pixels.assign(static_cast<std::size_t>(width) * height, 0u);
     spanBegin.assign(static_cast<std::size_t>(height), 0);
     spanEnd.assign(static_cast<std::size_t>(height), 0);
@@ -51,7 +52,24 @@ void PremulImage::ComputeSpans() {
     }
 }
 
+void PremulImage::MakeBordered() {
+    greyBordered.clear();
+    if (!grey || Empty()) {
+        return;
+    }
+    const std::size_t stride = static_cast<std::size_t>(width) + 2;
+    greyBordered.assign(stride * (static_cast<std::size_t>(height) + 2) * 2, 0);
+    for (int y = 0; y < height; ++y) {
+        const auto from = greyPixels.begin() + static_cast<std::ptrdiff_t>(y) * width * 2;
+        std::copy(
+            from, from + static_cast<std::ptrdiff_t>(width) * 2,
+            greyBordered.begin() +
+                static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) + 1) * stride + 1) * 2);
+    }
+}
+
 void PremulImage::Crop() {
+    greyBordered.clear();
     ComputeSpans();
     int top = height;
     int bottom = 0;

@@ -19,6 +19,10 @@ struct PremulImage {
     /// light then cover. Half the memory to read on every blit.
     bool grey = false;
     std::vector<std::uint8_t> greyPixels;
+    /// A grey picture drawn turned may also keep its pixels inside a one-pixel empty border
+    /// ((width + 2) x (height + 2)), so the turned blit reads any two neighbouring texels near
+    /// the edge without checks. Empty unless made by MakeBordered, after any Crop.
+    std::vector<std::uint8_t> greyBordered;
     /// Per row: first and one-past-last pixel that is not fully empty.
     std::vector<std::uint16_t> spanBegin;
     std::vector<std::uint16_t> spanEnd;
@@ -30,6 +34,8 @@ struct PremulImage {
     /// Drops the empty rows and columns around the picture (the pivot moves with it), so a
     /// small detail baked on a large canvas keeps only its own bytes.
     void Crop();
+    /// Fills greyBordered from a grey picture.
+    void MakeBordered();
     /// Pixel i as RGBA, whatever the storage.
     std::uint32_t Texel(std::size_t i) const {
         if (!grey) {
@@ -39,7 +45,8 @@ struct PremulImage {
         return l * 0x010101u | (static_cast<std::uint32_t>(greyPixels[2 * i + 1]) << 24);
     }
     std::size_t Bytes() const {
-        return pixels.size() * 4 + greyPixels.size() + spanBegin.size() * 4 + sizeof(*this);
+        return pixels.size() * 4 + greyPixels.size() + greyBordered.size() + spanBegin.size() * 4 +
+               sizeof(*this);
     }
     bool Empty() const { return width <= 0 || height <= 0; }
 };

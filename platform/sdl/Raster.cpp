@@ -482,10 +482,28 @@ __attribute__((target("avx2"), always_inline)) inline __m256i RoundHalfUp8(__m25
     return _mm256_sub_epi32(whole, up);
 }
 
+/// Grey texel pairs of the row above and below (light, cover, light, cover) weighed into
+/// one RGBA sample per lane, each channel rounded half up.
+__attribute__((target("avx2"), always_inline)) inline __m256i GreySample(const __m256 wts[4],
+                                                                         __m256i top,
+                                                                         __m256i bottom) {
+    __m256 light = _mm256_mul_ps(wts[0], TexelByte<0>(top));
+    light = _mm256_add_ps(light, _mm256_mul_ps(wts[1], TexelByte<16>(top)));
+    light = _mm256_add_ps(light, _mm256_mul_ps(wts[2], TexelByte<0>(bottom)));
+    light = _mm256_add_ps(light, _mm256_mul_ps(wts[3], TexelByte<16>(bottom)));
+    __m256 cover = _mm256_mul_ps(wts[0], TexelByte<8>(top));
+    cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[1], TexelByte<24>(top)));
+    cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[2], TexelByte<8>(bottom)));
+    cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[3], TexelByte<24>(bottom)));
+    const __m256i l = RoundHalfUp8(light);
+    return _mm256_or_si256(_mm256_mullo_epi32(l, _mm256_set1_epi32(0x010101)),
+                           _mm256_slli_epi32(RoundHalfUp8(cover), 24));
+}
+
 /// The bilinear turned blit of the one-pixel loop in Raster::BlitTransformed, eight screen
 /// pixels a step. Every float is formed by the same operations in the same order (this
 /// target has no fused multiply-add), so the bytes are the same.
-template <bool Grey>
+template <bool Grey, bool Bordered>
 __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
                                                          const PremulImage& image, Vector2 at,
                                                          float c, float s, float inv, int x0,
@@ -546,57 +564,66 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
             const __m256 gv = _mm256_sub_ps(one, fv);
             const __m256 wts[4] = {_mm256_mul_ps(gu, gv), _mm256_mul_ps(fu, gv),
                                    _mm256_mul_ps(gu, fv), _mm256_mul_ps(fu, fv)};
-            // Column and row of each of the four texels, and whether they lie outside.
-            const __m256i iu1 = _mm256_add_epi32(iu, _mm256_set1_epi32(1));
-            const __m256i iv1 = _mm256_add_epi32(iv, _mm256_set1_epi32(1));
-            const __m256i outU0 = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), iu),
-                                                  _mm256_cmpgt_epi32(iu1, widthI));
-            const __m256i outU1 =
-                _mm256_cmpgt_epi32(iu1, _mm256_sub_epi32(widthI, _mm256_set1_epi32(1)));
-            const __m256i outV0 = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), iv),
-                                                  _mm256_cmpgt_epi32(iv1, heightI));
-            const __m256i outV1 =
-                _mm256_cmpgt_epi32(iv1, _mm256_sub_epi32(heightI, _mm256_set1_epi32(1)));
-            const __m256i notDrawn = _mm256_xor_si256(drawn, minusOne);
-            const __m256i base = _mm256_add_epi32(_mm256_mullo_epi32(iv, widthI), iu);
-            const __m256i idx[4] = {
-                base, _mm256_add_epi32(base, _mm256_set1_epi32(1)), _mm256_add_epi32(base, widthI),
-                _mm256_add_epi32(base, _mm256_add_epi32(widthI, _mm256_set1_epi32(1)))};
-            const __m256i out[4] = {_mm256_or_si256(notDrawn, _mm256_or_si256(outU0, outV0)),
-                                    _mm256_or_si256(notDrawn, _mm256_or_si256(outU1, outV0)),
-                                    _mm256_or_si256(notDrawn, _mm256_or_si256(outU0, outV1)),
-                                    _mm256_or_si256(notDrawn, _mm256_or_si256(outU1, outV1))};
             __m256i sp;
-            if constexpr (Grey) {
-                // Texels 0-1 are one row's neighbours, 2-3 the next row's.
-                const __m256i top = GatherGreyPairs(image, idx[0], out[0], out[1], lastPair);
-                const __m256i bottom = GatherGreyPairs(image, idx[2], out[2], out[3], lastPair);
-                __m256 light = _mm256_mul_ps(wts[0], TexelByte<0>(top));
-                light = _mm256_add_ps(light, _mm256_mul_ps(wts[1], TexelByte<16>(top)));
-                light = _mm256_add_ps(light, _mm256_mul_ps(wts[2], TexelByte<0>(bottom)));
-                light = _mm256_add_ps(light, _mm256_mul_ps(wts[3], TexelByte<16>(bottom)));
-                __m256 cover = _mm256_mul_ps(wts[0], TexelByte<8>(top));
-                cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[1], TexelByte<24>(top)));
-                cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[2], TexelByte<8>(bottom)));
-                cover = _mm256_add_ps(cover, _mm256_mul_ps(wts[3], TexelByte<24>(bottom)));
-                const __m256i l = RoundHalfUp8(light);
-                sp = _mm256_or_si256(_mm256_mullo_epi32(l, _mm256_set1_epi32(0x010101)),
-                                     _mm256_slli_epi32(RoundHalfUp8(cover), 24));
+            if constexpr (Bordered) {
+                // Texels outside the picture are the border's empty ones.
+                const int stride = image.width + 2;
+                const __m256i at = _mm256_and_si256(
+                    drawn,
+                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iv, _mm256_set1_epi32(1)),
+                                                        _mm256_set1_epi32(stride)),
+                                     _mm256_add_epi32(iu, _mm256_set1_epi32(1))));
+                const int* texels = reinterpret_cast<const int*>(image.greyBordered.data());
+                const __m256i top = _mm256_i32gather_epi32(texels, at, 2);
+                const __m256i bottom = _mm256_i32gather_epi32(
+                    texels, _mm256_add_epi32(at, _mm256_set1_epi32(stride)), 2);
+                sp = GreySample(wts, top, bottom);
             } else {
-                __m256 acc[4] = {};
-                for (int k = 0; k < 4; ++k) {
-                    const __m256i p = GatherTexels(image, idx[k], out[k]);
-                    for (int ch = 0; ch < 4; ++ch) {
-                        const __m256 f = _mm256_cvtepi32_ps(
-                            _mm256_and_si256(_mm256_srli_epi32(p, 8 * ch), byteMask));
-                        acc[ch] = k == 0 ? _mm256_mul_ps(wts[k], f)
-                                         : _mm256_add_ps(acc[ch], _mm256_mul_ps(wts[k], f));
+                // Column and row of each of the four texels, and whether they lie outside.
+                const __m256i iu1 = _mm256_add_epi32(iu, _mm256_set1_epi32(1));
+                const __m256i iv1 = _mm256_add_epi32(iv, _mm256_set1_epi32(1));
+                const __m256i outU0 =
+                    _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), iu),
+                                    _mm256_cmpgt_epi32(iu1, widthI));
+                const __m256i outU1 =
+                    _mm256_cmpgt_epi32(iu1, _mm256_sub_epi32(widthI, _mm256_set1_epi32(1)));
+                const __m256i outV0 =
+                    _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), iv),
+                                    _mm256_cmpgt_epi32(iv1, heightI));
+                const __m256i outV1 =
+                    _mm256_cmpgt_epi32(iv1, _mm256_sub_epi32(heightI, _mm256_set1_epi32(1)));
+                const __m256i notDrawn = _mm256_xor_si256(drawn, minusOne);
+                const __m256i base = _mm256_add_epi32(_mm256_mullo_epi32(iv, widthI), iu);
+                const __m256i idx[4] = {
+                    base, _mm256_add_epi32(base, _mm256_set1_epi32(1)),
+                    _mm256_add_epi32(base, widthI),
+                    _mm256_add_epi32(base, _mm256_add_epi32(widthI, _mm256_set1_epi32(1)))};
+                const __m256i out[4] = {_mm256_or_si256(notDrawn, _mm256_or_si256(outU0, outV0)),
+                                        _mm256_or_si256(notDrawn, _mm256_or_si256(outU1, outV0)),
+                                        _mm256_or_si256(notDrawn, _mm256_or_si256(outU0, outV1)),
+                                        _mm256_or_si256(notDrawn, _mm256_or_si256(outU1, outV1))};
+                if constexpr (Grey) {
+                    // Texels 0-1 are one row's neighbours, 2-3 the next row's.
+                    const __m256i top = GatherGreyPairs(image, idx[0], out[0], out[1], lastPair);
+                    const __m256i bottom = GatherGreyPairs(image, idx[2], out[2], out[3], lastPair);
+                    sp = GreySample(wts, top, bottom);
+                } else {
+                    __m256 acc[4] = {};
+                    for (int k = 0; k < 4; ++k) {
+                        const __m256i p = GatherTexels(image, idx[k], out[k]);
+                        for (int ch = 0; ch < 4; ++ch) {
+                            const __m256 f = _mm256_cvtepi32_ps(
+                                _mm256_and_si256(_mm256_srli_epi32(p, 8 * ch), byteMask));
+                            acc[ch] = k == 0 ? _mm256_mul_ps(wts[k], f)
+                                             : _mm256_add_ps(acc[ch], _mm256_mul_ps(wts[k], f));
+                        }
                     }
+                    sp = _mm256_or_si256(
+                        _mm256_or_si256(RoundHalfUp8(acc[0]),
+                                        _mm256_slli_epi32(RoundHalfUp8(acc[1]), 8)),
+                        _mm256_or_si256(_mm256_slli_epi32(RoundHalfUp8(acc[2]), 16),
+                                        _mm256_slli_epi32(RoundHalfUp8(acc[3]), 24)));
                 }
-                sp = _mm256_or_si256(_mm256_or_si256(RoundHalfUp8(acc[0]),
-                                                     _mm256_slli_epi32(RoundHalfUp8(acc[1]), 8)),
-                                     _mm256_or_si256(_mm256_slli_epi32(RoundHalfUp8(acc[2]), 16),
-                                                     _mm256_slli_epi32(RoundHalfUp8(acc[3]), 24)));
             }
             // Empty samples leave the screen as it was.
             const __m256i apply =
@@ -1381,12 +1408,15 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
     const float inv = 1.0f / scale;
 #if defined(DASHFALL_HAVE_AVX2_PATH)
     if (WideLoopsAvx2() && image.width * image.height >= 2) {
-        if (image.grey) {
-            BlitTransformedAvx2<true>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
-                                      tint.IsIdentity());
+        if (image.grey && !image.greyBordered.empty()) {
+            BlitTransformedAvx2<true, true>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
+                                            tint.IsIdentity());
+        } else if (image.grey) {
+            BlitTransformedAvx2<true, false>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
+                                             tint.IsIdentity());
         } else {
-            BlitTransformedAvx2<false>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
-                                       tint.IsIdentity());
+            BlitTransformedAvx2<false, false>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
+                                              tint.IsIdentity());
         }
         return;
     }

@@ -128,6 +128,10 @@ SpriteImageRef SpriteCache::Get(int kindId, int layerIndex, float widthPx, float
         entry.image = canvas.Bake(halo, kind.glowGain, !layer.keepWhite);
         // The canvas leaves room for the widest halo; most layers need less.
         entry.image.Crop();
+        if (large) {
+            // Drawn turned: the border spares the turned blit its edge checks.
+            entry.image.MakeBordered();
+        }
         m_Bytes += entry.image.Bytes();
         ++m_Builds;
         it = m_Entries.emplace(key, std::move(entry)).first;

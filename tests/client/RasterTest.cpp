@@ -213,6 +213,12 @@ PremulImage Speckle(int w, int h, std::uint32_t seed, bool grey) {
     return img;
 }
 
+/// A grey picture that also keeps its bordered copy, as the cache keeps large ones.
+PremulImage Bordered(PremulImage img) {
+    img.MakeBordered();
+    return img;
+}
+
 TEST_F(RasterTest, BlitsOfEveryKindTintAndCutEqualThePremultipliedBlendPixelByPixel) {
     // Wide loops take whole groups of eight and the rest one by one; pictures cut by the
     // clip on any side leave odd groups. Each pixel must be d = s * tint + d * (1 - sa).
@@ -264,9 +270,11 @@ TEST_F(RasterTest, TurnedBlitsEqualTheBilinearBlendPixelByPixel) {
     // Turned pictures are sampled between four texels (zero outside the picture), each channel
     // rounded half up, then blended as a plain blit; wide loops must give exactly these bytes,
     // also at the picture's last texel, cut by the clip and in the last short group of a row.
-    const PremulImage pics[] = {Speckle(37, 21, 3u, false), Speckle(29, 17, 5u, true),
-                                Speckle(3, 52, 7u, true), Speckle(2, 1, 9u, true),
-                                Speckle(1, 9, 13u, false)};
+    const PremulImage pics[] = {
+        Speckle(37, 21, 3u, false),         Speckle(29, 17, 5u, true),
+        Speckle(3, 52, 7u, true),           Speckle(2, 1, 9u, true),
+        Speckle(1, 9, 13u, false),          Bordered(Speckle(29, 17, 5u, true)),
+        Bordered(Speckle(3, 52, 7u, true)), Bordered(Speckle(2, 1, 9u, true))};
     const ImageTint tints[] = {{}, ImageTint::From(Rgba{0.3f, 0.8f, 0.5f, 0.6f})};
     struct Case {
         float x, y, radians, scale;
@@ -361,9 +369,10 @@ TEST_F(RasterTest, TurnedBlitsEqualTheBilinearBlendPixelByPixel) {
                             }
                         }
                         ASSERT_EQ(buf.At(x, y), want)
-                            << img.width << "x" << img.height << " grey " << img.grey << " tint "
-                            << tint.a << " turn " << k.radians << " scale " << k.scale << " pixel "
-                            << x << "," << y;
+                            << img.width << "x" << img.height << " grey " << img.grey
+                            << " bordered " << !img.greyBordered.empty() << " tint " << tint.a
+                            << " turn " << k.radians << " scale " << k.scale << " pixel " << x
+                            << "," << y;
                     }
                 }
             }
@@ -393,7 +402,7 @@ PremulImage Halo(int w, int h, std::uint32_t seed, bool grey) {
     return img;
 }
 
-TEST_F(RasterTest, EveryLoopWidthTheMachineHasDrawsTheSameBytes) {
+TEST_F(RasterTest, WideAndNarrowLoopsDrawTheSameBytes) {
     // The one-pixel loops, the AVX2 ones and the AVX-512 ones must agree byte for byte:
     // rows of 1-47 pixels leave every mix of sixteen, eight and single pixels, cut by the clip
     // on each side and by the buffer's right edge (no room for a padded group there).
@@ -401,6 +410,7 @@ TEST_F(RasterTest, EveryLoopWidthTheMachineHasDrawsTheSameBytes) {
     for (const int w : {1, 7, 8, 15, 16, 17, 24, 33, 47}) {
         pics.push_back(Halo(w, 13, 3u + static_cast<std::uint32_t>(w), w % 2 == 0));
         pics.push_back(Halo(w, 9, 5u + static_cast<std::uint32_t>(w), w % 2 != 0));
+        pics.push_back(Bordered(Halo(w, 11, 7u + static_cast<std::uint32_t>(w), true)));
     }
     const ImageTint tints[] = {{},
                                ImageTint::From(Rgba{1.0f, 0.4f, 0.9f, 1.0f}),
