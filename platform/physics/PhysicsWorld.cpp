@@ -776,29 +776,72 @@ void PhysicsWorld::SortTouching() {
 }
 
 void PhysicsWorld::FindBegins() {
-    // This step's pairs that the last step did not have; both lists are sorted, so one
-    // pass over them finds those, in order.
+    // This step's pairs that the last step did not have. Both lists are sorted, so a pass
+    // over them finds those in order: four passes side by side over four parts, since
+    // each step of one waits for the load its last step chose.
     const std::uint64_t* now = m_Sorted.data();
     const std::size_t nowCount = m_Sorted.size();
     const std::uint64_t* before = m_Pairs.data();
     const std::size_t beforeCount = m_Pairs.size();
     m_BeginKeys.resize(nowCount + m_Crossed.size());
     std::uint64_t* fresh = m_BeginKeys.data();
-    std::size_t began = 0;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < nowCount && j < beforeCount) {
-        const std::uint64_t a = now[i];
-        const std::uint64_t b = before[j];
-        fresh[began] = a;
-        began += static_cast<std::size_t>(a < b);
-        i += static_cast<std::size_t>(a <= b);
-        j += static_cast<std::size_t>(b <= a);
+    constexpr std::size_t kParts = 4;
+    std::size_t i[kParts];
+    std::size_t j[kParts];
+    std::size_t iEnd[kParts];
+    std::size_t jEnd[kParts];
+    std::size_t out[kParts];
+    for (std::size_t p = 0; p < kParts; ++p) {
+        i[p] = nowCount * p / kParts;
+        j[p] = p == 0 || i[p] == nowCount
+                   ? (p == 0 ? 0 : beforeCount)
+                   : static_cast<std::size_t>(
+                         std::lower_bound(before, before + beforeCount, now[i[p]]) - before);
+        out[p] = i[p];
     }
-    while (i < nowCount) {
-        fresh[began] = now[i];
-        ++began;
-        ++i;
+    for (std::size_t p = 0; p < kParts; ++p) {
+        iEnd[p] = p + 1 < kParts ? i[p + 1] : nowCount;
+        jEnd[p] = p + 1 < kParts ? j[p + 1] : beforeCount;
+    }
+    const auto step = [&](std::size_t p) {
+        const std::uint64_t a = now[i[p]];
+        const std::uint64_t b = before[j[p]];
+        fresh[out[p]] = a;
+        out[p] += static_cast<std::size_t>(a < b);
+        i[p] += static_cast<std::size_t>(a <= b);
+        j[p] += static_cast<std::size_t>(b <= a);
+    };
+    for (;;) {
+        // Each step moves i or j on by one at most, so this many stay inside every part.
+        std::size_t safe = std::numeric_limits<std::size_t>::max();
+        for (std::size_t p = 0; p < kParts; ++p) {
+            safe = std::min(safe, std::min(iEnd[p] - i[p], jEnd[p] - j[p]));
+        }
+        if (safe == 0) {
+            break;
+        }
+        for (std::size_t k = 0; k < safe; ++k) {
+            step(0);
+            step(1);
+            step(2);
+            step(3);
+        }
+    }
+    std::size_t began = 0;
+    for (std::size_t p = 0; p < kParts; ++p) {
+        while (i[p] < iEnd[p] && j[p] < jEnd[p]) {
+            step(p);
+        }
+        while (i[p] < iEnd[p]) {
+            fresh[out[p]] = now[i[p]];
+            ++out[p];
+            ++i[p];
+        }
+        // Each part wrote from where its keys start, which is at or after where the
+        // begins so far end.
+        const std::size_t from = nowCount * p / kParts;
+        std::copy(fresh + from, fresh + out[p], fresh + began);
+        began += out[p] - from;
     }
     // Crossed paths are few (a dash).
     if (!m_Crossed.empty()) {
