@@ -55,20 +55,42 @@ int ScanConverter::CircleSegments(float radius) {
     return std::clamp(static_cast<int>(std::ceil(std::numbers::pi_v<float> / step)), 8, 512);
 }
 
+const ScanConverter::UnitCircle& ScanConverter::UnitCircleOf(int n) {
+    for (const UnitCircle& c : m_Circles) {
+        if (c.n == n) {
+            return c;
+        }
+    }
+    // Stars, joins and dots come in a few sizes; a shape of ever new sizes only refills this.
+    constexpr std::size_t kMostSizes = 16;
+    if (m_Circles.size() >= kMostSizes) {
+        m_Circles.clear();
+    }
+    UnitCircle& c = m_Circles.emplace_back();
+    c.n = n;
+    // The polygon's radius grows a little so that it covers the circle's true area.
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(n);
+    c.grow = std::sqrt(step / std::sin(step));
+    c.points.resize(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const float t =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+        c.points[static_cast<std::size_t>(i)] = {std::cos(t), std::sin(t)};
+    }
+    return c;
+}
+
 void ScanConverter::AddCircle(Vector2 centre, float radius, bool reversed) {
     if (!(radius > 0.0f)) {
         return;
     }
     const int n = CircleSegments(radius);
-    // The polygon's radius grows a little so that it covers the circle's true area.
-    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(n);
-    radius *= std::sqrt(step / std::sin(step));
+    const UnitCircle& unit = UnitCircleOf(n);
+    radius *= unit.grow;
     m_Scratch.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const float t = 2.0f * std::numbers::pi_v<float> *
-                        static_cast<float>(reversed ? n - i : i) / static_cast<float>(n);
-        m_Scratch[static_cast<std::size_t>(i)] = {centre.x + radius * std::cos(t),
-                                                  centre.y + radius * std::sin(t)};
+        const Vector2 u = unit.points[static_cast<std::size_t>(reversed ? n - i : i)];
+        m_Scratch[static_cast<std::size_t>(i)] = {centre.x + radius * u.x, centre.y + radius * u.y};
     }
     AddContour(m_Scratch.data(), m_Scratch.size());
 }

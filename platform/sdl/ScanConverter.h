@@ -84,8 +84,18 @@ private:
     const float* GeneralCoverage(int& x0, int& x1);
     void ClearCoverage(int x0, int x1);
 
+    /// A circle's vertices for n segments on the unit circle, from angle 0 to a whole turn,
+    /// and how much its radius grows: worked out once for each size instead of each circle.
+    struct UnitCircle {
+        int n = 0;
+        float grow = 1.0f;
+        std::vector<Vector2> points;
+    };
+    const UnitCircle& UnitCircleOf(int n);
+
     std::vector<Edge> m_Edges;
     std::vector<Vector2> m_Scratch;
+    std::vector<UnitCircle> m_Circles;
     std::vector<int> m_Active;
     std::vector<std::pair<float, int>> m_Crossings;
     std::vector<float> m_Coverage;

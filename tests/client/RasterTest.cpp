@@ -47,6 +47,34 @@ TEST_F(RasterTest, CircleCoversItsArea) {
     }
 }
 
+TEST_F(RasterTest, CirclesOfManySizesDrawTheSameThroughOneRasterAsEachThroughAFreshOne) {
+    // More sizes than a converter keeps the vertices of, growing and then shrinking back
+    // through sizes it dropped, filled and as rings (whose holes run the other way).
+    PixelBuffer fresh(200, 160);
+    Raster(fresh).Clear(Rgba{0, 0, 0, 1});
+    const Rgba light{0.3f, 0.8f, 0.5f, 0.6f};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int step = 0; step < 24; ++step) {
+            const int i = pass == 0 ? step : 23 - step;
+            const float r = 0.7f + 2.9f * static_cast<float>(i);
+            const Vector2 centre{20.0f + 7.3f * static_cast<float>(i), 30.0f + 53.0f * pass};
+            Raster once(fresh);
+            if (i % 3 == 2) {
+                raster.Ring(centre, r, 2.5f, light, BlendMode::Add);
+                once.Ring(centre, r, 2.5f, light, BlendMode::Add);
+            } else {
+                raster.FillCircle(centre, r, light, BlendMode::Add);
+                once.FillCircle(centre, r, light, BlendMode::Add);
+            }
+        }
+    }
+    for (int y = 0; y < buf.Height(); ++y) {
+        for (int x = 0; x < buf.Width(); ++x) {
+            ASSERT_EQ(buf.At(x, y), fresh.At(x, y)) << "x " << x << " y " << y;
+        }
+    }
+}
+
 TEST_F(RasterTest, RingCoversOnlyItsBand) {
     raster.Ring({100.0f, 80.0f}, 50.0f, 6.0f, red);
     EXPECT_NEAR(RedArea(), 2.0 * std::numbers::pi * 50.0 * 6.0, 20.0);
