@@ -113,15 +113,36 @@ Vector3 GameObject::LossyScale() const {
     return {p.x * m_LocalScale.x, p.y * m_LocalScale.y, p.z * m_LocalScale.z};
 }
 
+void GameObject::WorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
+    if (!m_Parent) {
+        position = m_LocalPosition;
+        rotation = m_LocalRotation;
+        scale = m_LocalScale;
+        return;
+    }
+    m_Parent->WorldPose(position, rotation, scale);
+    const Vector3 scaled{m_LocalPosition.x * scale.x, m_LocalPosition.y * scale.y,
+                         m_LocalPosition.z * scale.z};
+    position = position + rotation * scaled;
+    rotation = (rotation * m_LocalRotation).Normalized();
+    scale = {scale.x * m_LocalScale.x, scale.y * m_LocalScale.y, scale.z * m_LocalScale.z};
+}
+
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-    const Vector3 s = LossyScale();
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 s;
+    WorldPose(position, rotation, s);
     const Vector3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
-    return Position() + Rotation() * scaled;
+    return position + rotation * scaled;
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-    const Vector3 s = LossyScale();
-    const Vector3 r = Rotation().Inverse() * (world - Position());
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 s;
+    WorldPose(position, rotation, s);
+    const Vector3 r = rotation.Inverse() * (world - position);
     auto safe = [](float v, float d) { return d != 0.0f ? v / d : 0.0f; };
     return {safe(r.x, s.x), safe(r.y, s.y), safe(r.z, s.z)};
 }

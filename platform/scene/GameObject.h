@@ -160,6 +160,9 @@ private:
 
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive, bool runHooks);
+    /// World position, rotation and scale in one walk from the root down: the same sums
+    /// as Position(), Rotation() and LossyScale(), each worked out once per ancestor.
+    void WorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
     Vector3 PositionUnderParent() const;
     void SetPositionUnderParent(Vector3 p);
     Quaternion RotationUnderParent() const;
