@@ -284,6 +284,11 @@ void Animator::Resolve() {
         for (const AnimatorCondition& c : t.conditions) {
             m_ConditionParameters.push_back(parameterIndex(c.parameter));
         }
+        // ConditionHolds gives "If" true only for a flag that is up (and never for a
+        // missing parameter), whatever the parameter's kind.
+        r.gate = !t.conditions.empty() && t.conditions.front().mode == AnimatorConditionMode::If
+                     ? m_ConditionParameters[r.firstCondition]
+                     : kNoGate;
     }
     m_Candidates.clear();
     m_FirstCandidate.resize(m_States.size() + 1);
@@ -352,7 +357,7 @@ void Animator::Step(float dt) {
     const auto current = static_cast<std::size_t>(m_Current);
     const std::uint32_t end = m_FirstCandidate[current + 1];
     for (std::uint32_t k = m_FirstCandidate[current]; k < end; ++k) {
-        if (CanTake(m_Candidates[k])) {
+        if (MayTake(m_Candidates[k]) && CanTake(m_Candidates[k])) {
             Take(m_Candidates[k]);
             break;
         }

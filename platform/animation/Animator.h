@@ -122,7 +122,19 @@ private:
         int from = -1;  // the first state of that name; -1 any state, -2 none
         int to = -1;    // -1 none
         std::size_t firstCondition = 0;
+        // The parameter whose flag must be up for the transition to hold (its first
+        // condition is "If" on it), kNoGate when there is no such condition; -1 when the
+        // parameter is missing, so the transition never holds.
+        int gate = kNoGate;
     };
+    static constexpr int kNoGate = -2;
+    /// False when the transition plainly cannot be taken now; true says nothing. Lets a
+    /// step pass over the usual any-state transition on a trigger that is down.
+    bool MayTake(std::uint32_t transition) const {
+        const int gate = m_Resolved[transition].gate;
+        return gate == kNoGate ||
+               (gate >= 0 && m_Parameters[static_cast<std::size_t>(gate)].boolValue);
+    }
     std::vector<ResolvedTransition> m_Resolved;
     std::vector<int> m_ConditionParameters;  // per condition, in transition order; -1 none
     std::vector<int> m_FirstOfName;          // per state: the first state with its name

@@ -149,6 +149,69 @@ TEST_F(AnimatorTest, ConditionsOnParameters) {
     }
 }
 
+// A transition whose first condition asks for a raised flag: taken only when that
+// parameter is a flag and up (and the rest hold), never for a number whose flag was set
+// by hand or for a parameter the machine does not have.
+TEST_F(AnimatorTest, AFlagConditionHoldsOnlyForARaisedFlagOfThatName) {
+    struct Case {
+        const char* what;
+        void (*add)(Animator&);  // the parameter "P" (and "F") as the case has them
+        void (*set)(Animator&);
+        bool alsoAboveHalf;  // a second condition: "F" > 0.5
+        bool taken;
+    };
+    const Case cases[] = {
+        {"trigger up", [](Animator& a) { a.AddTrigger("P"); },
+         [](Animator& a) { a.SetTrigger("P"); }, false, true},
+        {"trigger down", [](Animator& a) { a.AddTrigger("P"); }, [](Animator&) {}, false, false},
+        {"trigger up and reset", [](Animator& a) { a.AddTrigger("P"); },
+         [](Animator& a) {
+             a.SetTrigger("P");
+             a.ResetTrigger("P");
+         },
+         false, false},
+        {"bool up", [](Animator& a) { a.AddBool("P"); }, [](Animator& a) { a.SetBool("P", true); },
+         false, true},
+        {"bool up and down", [](Animator& a) { a.AddBool("P"); },
+         [](Animator& a) {
+             a.SetBool("P", true);
+             a.SetBool("P", false);
+         },
+         false, false},
+        {"int with its flag set", [](Animator& a) { a.AddInt("P", 1); },
+         [](Animator& a) { a.SetBool("P", true); }, false, false},
+        {"float with its flag set", [](Animator& a) { a.AddFloat("P", 1.0f); },
+         [](Animator& a) { a.SetBool("P", true); }, false, false},
+        {"no such parameter", [](Animator& a) { a.AddTrigger("Q"); },
+         [](Animator& a) { a.SetTrigger("Q"); }, false, false},
+        {"trigger up, second condition false", [](Animator& a) { a.AddTrigger("P"); },
+         [](Animator& a) { a.SetTrigger("P"); }, true, false},
+        {"trigger up, second condition true", [](Animator& a) { a.AddTrigger("P"); },
+         [](Animator& a) {
+             a.SetTrigger("P");
+             a.SetFloat("F", 0.75f);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = engine.ActiveScene()->CreateObject(c.what);
+        Animator& a = o.AddComponent<Animator>();
+        a.AddState("Rest", 1.0f, true);
+        a.AddState("Go", 1.0f, true);
+        a.AddFloat("F");
+        c.add(a);
+        AnimatorTransition t = AnimatorTransition::FromAny("Go").WhenTrigger("P");
+        if (c.alsoAboveHalf) {
+            t.WhenGreater("F", 0.5f);
+        }
+        a.AddTransition(std::move(t));
+        a.Step(0.01f);
+        c.set(a);
+        a.Step(0.01f);
+        EXPECT_EQ(a.CurrentStateName(), c.taken ? "Go" : "Rest") << c.what;
+    }
+}
+
 TEST_F(AnimatorTest, FloatDrivesThereAndBack) {
     anim->SetFloat("Speed", 1.0f);
     anim->Step(0.01f);
