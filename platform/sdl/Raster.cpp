@@ -558,13 +558,8 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
             const __m256 fv0 = _mm256_floor_ps(v);
             const __m256i iu = _mm256_cvttps_epi32(fu0);
             const __m256i iv = _mm256_cvttps_epi32(fv0);
-            const __m256 fu = _mm256_sub_ps(u, fu0);
-            const __m256 fv = _mm256_sub_ps(v, fv0);
-            const __m256 gu = _mm256_sub_ps(one, fu);
-            const __m256 gv = _mm256_sub_ps(one, fv);
-            const __m256 wts[4] = {_mm256_mul_ps(gu, gv), _mm256_mul_ps(fu, gv),
-                                   _mm256_mul_ps(gu, fv), _mm256_mul_ps(fu, fv)};
-            __m256i sp;
+            __m256i top = _mm256_setzero_si256();
+            __m256i bottom = top;
             if constexpr (Bordered) {
                 // Texels outside the picture are the border's empty ones.
                 const int stride = image.width + 2;
@@ -574,9 +569,22 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
                                                         _mm256_set1_epi32(stride)),
                                      _mm256_add_epi32(iu, _mm256_set1_epi32(1))));
                 const int* texels = reinterpret_cast<const int*>(image.greyBordered.data());
-                const __m256i top = _mm256_i32gather_epi32(texels, at, 2);
-                const __m256i bottom = _mm256_i32gather_epi32(
-                    texels, _mm256_add_epi32(at, _mm256_set1_epi32(stride)), 2);
+                top = _mm256_i32gather_epi32(texels, at, 2);
+                bottom = _mm256_i32gather_epi32(texels,
+                                                _mm256_add_epi32(at, _mm256_set1_epi32(stride)), 2);
+                // Where all four texels are empty the sample is too.
+                if (_mm256_testz_si256(_mm256_or_si256(top, bottom), drawn)) {
+                    continue;
+                }
+            }
+            const __m256 fu = _mm256_sub_ps(u, fu0);
+            const __m256 fv = _mm256_sub_ps(v, fv0);
+            const __m256 gu = _mm256_sub_ps(one, fu);
+            const __m256 gv = _mm256_sub_ps(one, fv);
+            const __m256 wts[4] = {_mm256_mul_ps(gu, gv), _mm256_mul_ps(fu, gv),
+                                   _mm256_mul_ps(gu, fv), _mm256_mul_ps(fu, fv)};
+            __m256i sp;
+            if constexpr (Bordered) {
                 sp = GreySample(wts, top, bottom);
             } else {
                 // Column and row of each of the four texels, and whether they lie outside.
