@@ -1162,9 +1162,10 @@ inline bool SpanOf(const PremulImage& image, int r, int left, int right, RowSpan
         return false;
     }
     counted += static_cast<std::uint64_t>(b - a);
-    if (const int spare = (8 - (b - a) % 8) % 8; spare != 0) {
+    // (a - b) & 7 is what the span lacks of whole groups of eight.
+    if (const int spare = (a - b) & 7; spare != 0) {
         b = std::min(right, b + spare);
-        a = std::max(left, a - (8 - (b - a) % 8) % 8);
+        a = std::max(left, a - ((a - b) & 7));
     }
     out = {a, b};
     return true;
@@ -1188,17 +1189,18 @@ void GreyTail(std::uint32_t* dst, const std::uint8_t* src, int count, const std:
 
 #if defined(DASHFALL_HAVE_AVX2_PATH)
 /// The rest of a grey row from pixel `done` on: groups of eight, the last group cut by the
-/// picture's edge padded with empty pixels where the clip leaves room for it (they leave the
-/// screen beneath as it was), then one by one.
+/// picture's edge padded with empty pixels where the clip leaves room for it (`room` pixels
+/// from the row's first to the clip's edge; the padding leaves the screen beneath as it was),
+/// then one by one.
 __attribute__((target("avx2"), always_inline)) inline void FinishGreyRow(
     const Avx2Blend& blend, const Avx2Grey& grey, std::uint32_t* dst, const std::uint8_t* src,
-    int done, int n, bool roomForGroup, const std::uint32_t m[4], bool identity,
-    std::uint32_t* chunk, int chunkSize) {
+    int done, int n, int room, const std::uint32_t m[4], bool identity, std::uint32_t* chunk,
+    int chunkSize) {
     done += identity ? grey.Row<true>(blend, dst + done,
                                       src + 2 * static_cast<std::ptrdiff_t>(done), n - done)
                      : grey.Row<false>(blend, dst + done,
                                        src + 2 * static_cast<std::ptrdiff_t>(done), n - done);
-    if (done < n && roomForGroup) {
+    if (done < n && done + 8 <= room) {
         alignas(16) std::uint8_t padded[16] = {};
         std::memcpy(padded, src + 2 * static_cast<std::ptrdiff_t>(done),
                     2 * static_cast<std::size_t>(n - done));
@@ -1216,11 +1218,11 @@ __attribute__((target("avx2"), always_inline)) inline void FinishGreyRow(
 }
 
 __attribute__((target("avx2"), always_inline)) inline void FinishRgbaRow(
-    const Avx2Blend& blend, std::uint32_t* dst, const std::uint32_t* src, int done, int n,
-    bool roomForGroup, const std::uint32_t m[4], bool identity) {
+    const Avx2Blend& blend, std::uint32_t* dst, const std::uint32_t* src, int done, int n, int room,
+    const std::uint32_t m[4], bool identity) {
     done += identity ? RgbaGroupsAvx2<true>(blend, dst + done, src + done, n - done)
                      : RgbaGroupsAvx2<false>(blend, dst + done, src + done, n - done);
-    if (done < n && roomForGroup) {
+    if (done < n && done + 8 <= room) {
         alignas(32) std::uint32_t padded[8] = {};
         std::memcpy(padded, src + done, 4 * static_cast<std::size_t>(n - done));
         if (identity) {
@@ -1256,7 +1258,7 @@ __attribute__((target("avx2"))) std::uint64_t BlitGreyRowsAvx2(
         FinishGreyRow(
             blend, grey, target.Row(at.y + r) + at.x + span.a,
             image.greyPixels.data() + (static_cast<std::size_t>(r) * image.width + span.a) * 2, 0,
-            n, at.x + span.b - n % 8 + 8 <= at.clipX1, m, identity, chunk, chunkSize);
+            n, at.clipX1 - at.x - span.a, m, identity, chunk, chunkSize);
     }
     return counted;
 }
@@ -1281,8 +1283,8 @@ __attribute__((target("avx512f,avx512bw,avx2"))) std::uint64_t BlitGreyRowsAvx51
         const int n = span.b - span.a;
         const int done = identity ? wideGrey.Row<true>(wide, dst, src, n)
                                   : wideGrey.Row<false>(wide, dst, src, n);
-        FinishGreyRow(blend, grey, dst, src, done, n, at.x + span.b - n % 8 + 8 <= at.clipX1, m,
-                      identity, chunk, chunkSize);
+        FinishGreyRow(blend, grey, dst, src, done, n, at.clipX1 - at.x - span.a, m, identity, chunk,
+                      chunkSize);
     }
     return counted;
 }
@@ -1303,7 +1305,7 @@ __attribute__((target("avx2"))) std::uint64_t BlitRgbaRowsAvx2(PixelBuffer& targ
         const int n = span.b - span.a;
         FinishRgbaRow(blend, target.Row(at.y + r) + at.x + span.a,
                       image.pixels.data() + static_cast<std::size_t>(r) * image.width + span.a, 0,
-                      n, at.x + span.b - n % 8 + 8 <= at.clipX1, m, identity);
+                      n, at.clipX1 - at.x - span.a, m, identity);
     }
     return counted;
 }
@@ -1325,8 +1327,7 @@ __attribute__((target("avx512f,avx512bw,avx2"))) std::uint64_t BlitRgbaRowsAvx51
         const int n = span.b - span.a;
         const int done = identity ? RgbaGroupsAvx512<true>(wide, dst, src, n)
                                   : RgbaGroupsAvx512<false>(wide, dst, src, n);
-        FinishRgbaRow(blend, dst, src, done, n, at.x + span.b - n % 8 + 8 <= at.clipX1, m,
-                      identity);
+        FinishRgbaRow(blend, dst, src, done, n, at.clipX1 - at.x - span.a, m, identity);
     }
     return counted;
 }
