@@ -82,6 +82,55 @@ __attribute__((target("avx2"))) void BlurLinePair(float* first, float* second, i
 #endif
 #endif
 
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+/// std::clamp of eight floats, NaN and -0 kept as it keeps them.
+__attribute__((target("avx2"), always_inline)) inline __m256 Clamp8(__m256 v, __m256 lo,
+                                                                    __m256 hi) {
+    const __m256 below = _mm256_blendv_ps(v, hi, _mm256_cmp_ps(hi, v, _CMP_LT_OQ));
+    return _mm256_blendv_ps(below, lo, _mm256_cmp_ps(v, lo, _CMP_LT_OQ));
+}
+
+/// Bake's last step two pixels at a time: lane by lane the same float operations as the
+/// one-pixel loop, then RoundHalfUp. Returns how many pixels were done.
+__attribute__((target("avx2"))) std::size_t FinishAvx2(const float* pixels, const float* glow,
+                                                       std::size_t n, float glowGain,
+                                                       std::uint32_t* out) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 full = _mm256_set1_ps(255.0f);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 fade = _mm256_set1_ps(0.85f);
+    const __m256 gain = _mm256_set1_ps(glowGain);
+    // A pixel stays when its cover is not zero or one of its colours is over 4.
+    const __m256i faint = _mm256_setr_epi32(4, 4, 4, 0, 4, 4, 4, 0);
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m256 p = _mm256_loadu_ps(pixels + i * 4);
+        const __m256 g = _mm256_loadu_ps(glow + i * 4);
+        const __m256 a = Clamp8(_mm256_permute_ps(p, 0xFF), zero, one);
+        const __m256 k = glowGain > 0.0f
+                             ? _mm256_mul_ps(gain, _mm256_sub_ps(one, _mm256_mul_ps(a, fade)))
+                             : zero;
+        const __m256 v = _mm256_blend_ps(_mm256_add_ps(p, _mm256_mul_ps(g, k)), a, 0x88);
+        const __m256 scaled = _mm256_mul_ps(Clamp8(v, zero, one), full);
+        const __m256i whole = _mm256_cvttps_epi32(scaled);
+        const __m256 frac = _mm256_sub_ps(scaled, _mm256_cvtepi32_ps(whole));
+        const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(frac, half, _CMP_GE_OQ));
+        const __m256i c =
+            _mm256_and_si256(_mm256_sub_epi32(whole, up),
+                             _mm256_castps_si256(_mm256_cmp_ps(scaled, zero, _CMP_GT_OQ)));
+        const int keep = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(c, faint)));
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packus_epi32(c, c), _mm256_setzero_si256());
+        out[i] =
+            (keep & 0x0F) != 0 ? static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0)) : 0u;
+        out[i + 1] =
+            (keep & 0xF0) != 0 ? static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4)) : 0u;
+    }
+    return i;
+}
+#endif
+
 /// Three box passes of radius r along one axis of the interleaved RGB planes: close to a
 /// gaussian, and each pass costs the same whatever the radius.
 void BoxBlur(std::vector<float>& img, int w, int h, int r, bool horizontal) {
@@ -341,7 +390,14 @@ PremulImage ArtCanvas::Bake(float glowPx, float glowGain, bool grey) const {
     out.Resize(m_Width, m_Height);
     out.pivotX = m_Centre.x;
     out.pivotY = m_Centre.y;
-    for (std::size_t i = 0, n = static_cast<std::size_t>(m_Width) * m_Height; i < n; ++i) {
+    const std::size_t n = static_cast<std::size_t>(m_Width) * m_Height;
+    std::size_t i = 0;
+#if defined(DASHFALL_HAVE_AVX2_PATH)
+    if (WideLoopsAvx2()) {
+        i = FinishAvx2(m_Pixels.data(), glow.data(), n, glowGain, out.pixels.data());
+    }
+#endif
+    for (; i < n; ++i) {
         const float* p = m_Pixels.data() + i * 4;
         const float* g = glow.data() + i * 4;
         const float a = std::clamp(p[3], 0.0f, 1.0f);

@@ -930,17 +930,16 @@ TEST(ArtCanvasTest, GlowSpillsPastTheShapeButNotItsColourIntoTheDark) {
 #if defined(DASHFALL_HAVE_AVX2_PATH)
 TEST(ArtCanvasTest, HalosBakeTheSameOnEveryPathTheMachineHas) {
     // The wide blur runs two lines at once; odd sizes leave a last line on its own, and a
-    // radius past the picture's size leaves windows that start and end outside it.
+    // radius past the picture's size leaves windows that start and end outside it. The wide
+    // finish takes two pixels at once, with and without a halo, faint light dropped.
     struct Case {
         int w, h;
-        float glowPx;
+        float glowPx, glowGain;
         bool grey;
     };
-    const Case cases[] = {{41, 27, 6.0f, false},
-                          {30, 31, 2.0f, true},
-                          {9, 60, 40.0f, true},
-                          {1, 5, 3.0f, false},
-                          {64, 2, 11.0f, true}};
+    const Case cases[] = {{41, 27, 6.0f, 1.3f, false}, {30, 31, 2.0f, 0.7f, true},
+                          {9, 60, 40.0f, 1.3f, true},  {1, 5, 3.0f, 1.0f, false},
+                          {64, 2, 11.0f, 2.0f, true},  {33, 20, 5.0f, 0.0f, false}};
     for (const Case& c : cases) {
         ArtCanvas canvas(c.w, c.h);
         canvas.SetFrame({c.w * 0.5f, c.h * 0.5f}, c.w * 0.3f, c.h * 0.3f, 0.4f);
@@ -948,9 +947,9 @@ TEST(ArtCanvasTest, HalosBakeTheSameOnEveryPathTheMachineHas) {
         canvas.Ring({-0.3f, 0}, 0.9f, 0.2f, Rgba{1, 0.3f, 0.1f, 0.8f});
         canvas.Light({0.5f, -0.4f}, 0.6f, Rgba{0.4f, 0.4f, 1, 1});
         WidestLoops() = LoopWidth::Narrow;
-        const PremulImage narrow = canvas.Bake(c.glowPx, 1.3f, c.grey);
+        const PremulImage narrow = canvas.Bake(c.glowPx, c.glowGain, c.grey);
         WidestLoops() = LoopWidth::Avx512;
-        const PremulImage wide = canvas.Bake(c.glowPx, 1.3f, c.grey);
+        const PremulImage wide = canvas.Bake(c.glowPx, c.glowGain, c.grey);
         EXPECT_EQ(wide.pixels, narrow.pixels) << c.w << "x" << c.h;
         EXPECT_EQ(wide.greyPixels, narrow.greyPixels) << c.w << "x" << c.h;
         EXPECT_EQ(wide.spanBegin, narrow.spanBegin) << c.w << "x" << c.h;
