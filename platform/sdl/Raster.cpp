@@ -664,6 +664,128 @@ __attribute__((target("avx2"))) void BlitTransformedAvx2(PixelBuffer& target,
         }
     }
 }
+
+// (GCC 12's unmasked AVX-512 conversions read an undefined source and warn: the all-lanes
+// zero-masked forms are the same instructions.)
+/// Byte At of sixteen 32-bit values, as floats.
+template <int At>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512 TexelByte16(__m512i p) {
+    return _mm512_maskz_cvtepi32_ps(
+        0xFFFF, _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, p, At), _mm512_set1_epi32(0xFF)));
+}
+
+/// RoundHalfUp of sixteen non-negative floats.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i RoundHalfUp16(__m512 v) {
+    const __m512i whole = _mm512_maskz_cvttps_epi32(0xFFFF, v);
+    const __m512 frac = _mm512_sub_ps(v, _mm512_maskz_cvtepi32_ps(0xFFFF, whole));
+    return _mm512_mask_add_epi32(whole, _mm512_cmp_ps_mask(frac, _mm512_set1_ps(0.5f), _CMP_GE_OQ),
+                                 whole, _mm512_set1_epi32(1));
+}
+
+/// The bordered grey case of BlitTransformedAvx2 sixteen screen pixels a step, for machines
+/// with AVX-512: lane by lane the same float operations, so the same bytes. AVX-512 brings
+/// fused multiply-adds, which round once instead of twice: they must not be formed here.
+__attribute__((target("avx512f,avx512bw"), optimize("fp-contract=off"))) void BlitTurnedGreyAvx512(
+    PixelBuffer& target, const PremulImage& image, Vector2 at, float c, float s, float inv, int x0,
+    int x1, int y0, int y1, const std::uint32_t m[4], bool identity) {
+    const Avx512Blend blend(m);
+    const __m512 vc = _mm512_set1_ps(c);
+    const __m512 vs = _mm512_set1_ps(s);
+    const __m512 vinv = _mm512_set1_ps(inv);
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 atX = _mm512_set1_ps(at.x);
+    const __m512 pivotX = _mm512_set1_ps(image.pivotX);
+    const __m512 pivotY = _mm512_set1_ps(image.pivotY);
+    const __m512 lowest = _mm512_set1_ps(-1.0f);
+    const __m512 w = _mm512_set1_ps(static_cast<float>(image.width));
+    const __m512 h = _mm512_set1_ps(static_cast<float>(image.height));
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i end = _mm512_set1_epi32(x1);
+    const int stride = image.width + 2;
+    const __m512i strideI = _mm512_set1_epi32(stride);
+    const __m512i oneI = _mm512_set1_epi32(1);
+    const int* texels = reinterpret_cast<const int*>(image.greyBordered.data());
+    const int rowWidth = target.Width();
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = target.Row(y);
+        const float dyScalar = static_cast<float>(y) + 0.5f - at.y;
+        const __m512 dys = _mm512_mul_ps(_mm512_set1_ps(dyScalar), vs);
+        const __m512 dyc = _mm512_mul_ps(_mm512_set1_ps(dyScalar), vc);
+        for (int x = x0; x < x1; x += 16) {
+            const __m512i xi = _mm512_add_epi32(_mm512_set1_epi32(x), lanes);
+            const __mmask16 live = _mm512_cmpgt_epi32_mask(end, xi);
+            const __m512 dx =
+                _mm512_sub_ps(_mm512_add_ps(_mm512_maskz_cvtepi32_ps(0xFFFF, xi), half), atX);
+            const __m512 u = _mm512_sub_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(dx, vc), dys), vinv),
+                              pivotX),
+                half);
+            const __m512 v = _mm512_sub_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(dx, vs), dyc), vinv),
+                              pivotY),
+                half);
+            const __mmask16 drawn = live & _mm512_cmp_ps_mask(u, lowest, _CMP_GE_OQ) &
+                                    _mm512_cmp_ps_mask(v, lowest, _CMP_GE_OQ) &
+                                    _mm512_cmp_ps_mask(u, w, _CMP_LT_OQ) &
+                                    _mm512_cmp_ps_mask(v, h, _CMP_LT_OQ);
+            if (drawn == 0) {
+                continue;
+            }
+            const __m512 fu0 = _mm512_floor_ps(u);
+            const __m512 fv0 = _mm512_floor_ps(v);
+            const __m512i iu = _mm512_maskz_cvttps_epi32(0xFFFF, fu0);
+            const __m512i iv = _mm512_maskz_cvttps_epi32(0xFFFF, fv0);
+            const __m512i pairAt =
+                _mm512_add_epi32(_mm512_mullo_epi32(_mm512_add_epi32(iv, oneI), strideI),
+                                 _mm512_add_epi32(iu, oneI));
+            const __m512i none = _mm512_setzero_si512();
+            const __m512i top = _mm512_mask_i32gather_epi32(none, drawn, pairAt, texels, 2);
+            const __m512i bottom = _mm512_mask_i32gather_epi32(
+                none, drawn, _mm512_add_epi32(pairAt, strideI), texels, 2);
+            const __m512i either = _mm512_or_si512(top, bottom);
+            if (_mm512_test_epi32_mask(either, either) == 0) {
+                continue;
+            }
+            const __m512 fu = _mm512_sub_ps(u, fu0);
+            const __m512 fv = _mm512_sub_ps(v, fv0);
+            const __m512 gu = _mm512_sub_ps(one, fu);
+            const __m512 gv = _mm512_sub_ps(one, fv);
+            const __m512 w0 = _mm512_mul_ps(gu, gv);
+            const __m512 w1 = _mm512_mul_ps(fu, gv);
+            const __m512 w2 = _mm512_mul_ps(gu, fv);
+            const __m512 w3 = _mm512_mul_ps(fu, fv);
+            __m512 light = _mm512_mul_ps(w0, TexelByte16<0>(top));
+            light = _mm512_add_ps(light, _mm512_mul_ps(w1, TexelByte16<16>(top)));
+            light = _mm512_add_ps(light, _mm512_mul_ps(w2, TexelByte16<0>(bottom)));
+            light = _mm512_add_ps(light, _mm512_mul_ps(w3, TexelByte16<16>(bottom)));
+            __m512 cover = _mm512_mul_ps(w0, TexelByte16<8>(top));
+            cover = _mm512_add_ps(cover, _mm512_mul_ps(w1, TexelByte16<24>(top)));
+            cover = _mm512_add_ps(cover, _mm512_mul_ps(w2, TexelByte16<8>(bottom)));
+            cover = _mm512_add_ps(cover, _mm512_mul_ps(w3, TexelByte16<24>(bottom)));
+            const __m512i sp = _mm512_or_si512(
+                _mm512_mullo_epi32(RoundHalfUp16(light), _mm512_set1_epi32(0x010101)),
+                _mm512_maskz_slli_epi32(0xFFFF, RoundHalfUp16(cover), 24));
+            // Empty samples leave the screen as it was.
+            const __mmask16 apply = drawn & _mm512_test_epi32_mask(sp, sp);
+            if (apply == 0) {
+                continue;
+            }
+            std::uint32_t* at16 = row + x;
+            const __m512i d = x + 16 <= rowWidth ? _mm512_loadu_si512(at16)
+                                                 : _mm512_maskz_loadu_epi32(live, at16);
+            const __m512i slo =
+                identity ? blend.Widen<true, false>(sp) : blend.Widen<false, false>(sp);
+            const __m512i shi =
+                identity ? blend.Widen<true, true>(sp) : blend.Widen<false, true>(sp);
+            // Light that covers nothing (most of a halo) is a plain saturating add.
+            const __m512i blended = (_mm512_test_epi32_mask(sp, blend.opaque) & apply) == 0
+                                        ? blend.Light(slo, shi, d)
+                                        : blend.Over(slo, shi, d);
+            _mm512_mask_storeu_epi32(at16, apply, blended);
+        }
+    }
+}
 #endif
 
 }  // namespace
@@ -1417,7 +1539,10 @@ void Raster::BlitTransformed(const PremulImage& image, Vector2 at, float radians
     const float inv = 1.0f / scale;
 #if defined(DASHFALL_HAVE_AVX2_PATH)
     if (WideLoopsAvx2() && image.width * image.height >= 2) {
-        if (image.grey && !image.greyBordered.empty()) {
+        if (image.grey && !image.greyBordered.empty() && WideLoopsAvx512()) {
+            BlitTurnedGreyAvx512(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
+                                 tint.IsIdentity());
+        } else if (image.grey && !image.greyBordered.empty()) {
             BlitTransformedAvx2<true, true>(m_Target, image, at, c, s, inv, x0, x1, y0, y1, m,
                                             tint.IsIdentity());
         } else if (image.grey) {

@@ -468,6 +468,15 @@ TEST_F(RasterTest, WideAndNarrowLoopsDrawTheSameBytes) {
             raster.ResetClip();
             steps.push_back(raster.Target());
         }
+        // A large picture at many turns and places: a float step rounded differently (a fused
+        // multiply-add, say) shows in only a few pixels of a million.
+        const PremulImage large = Bordered(Halo(120, 90, 17u, true));
+        for (int turn = 0; turn < 36; ++turn) {
+            const float t = static_cast<float>(turn);
+            raster.BlitTransformed(large, {100.0f + 0.37f * t, 80.0f + 0.61f * t}, 0.1745f * t,
+                                   0.9f + 0.01f * t, tints[turn % std::size(tints)]);
+            steps.push_back(raster.Target());
+        }
         WidestLoops() = LoopWidth::Avx512;
         return steps;
     };
@@ -485,9 +494,8 @@ TEST_F(RasterTest, WideAndNarrowLoopsDrawTheSameBytes) {
             for (int y = 0; y < buf.Height(); ++y) {
                 for (int x = 0; x < buf.Width(); ++x) {
                     ASSERT_EQ(got[i].At(x, y), narrow[i].At(x, y))
-                        << "path " << static_cast<int>(path) << " picture " << i << " ("
-                        << pics[i].width << "x" << pics[i].height << " grey " << pics[i].grey
-                        << ") pixel " << x << "," << y;
+                        << "path " << static_cast<int>(path) << " step " << i << " pixel " << x
+                        << "," << y;
                 }
             }
         }
