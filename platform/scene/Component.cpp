@@ -21,6 +21,14 @@ Scene& Component::scene() const {
     return m_GameObject->scene();
 }
 
+void Component::Update() {
+    // Taken off the frame loop's list here, so the loop need not ask after every call.
+    m_EmptyUpdate = true;
+    if (m_GameObject) {
+        m_GameObject->scene().RefreshLive(*this);
+    }
+}
+
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) {
         return;

@@ -31,7 +31,7 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     /// The base form marks the component as one the frame loop can pass over.
-    virtual void Update() { m_EmptyUpdate = true; }
+    virtual void Update();
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}

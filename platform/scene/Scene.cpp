@@ -175,10 +175,7 @@ void Scene::RunUpdates() {
         }
         Component* c = m_Components[i];
         if (c->m_Started && c->IsLive()) {
-            c->Update();
-            if (c->m_EmptyUpdate) {
-                RefreshLive(*c);
-            }
+            c->Update();  // the base Update takes its own bit off
         }
         ++i;
     }
