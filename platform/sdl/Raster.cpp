@@ -177,7 +177,10 @@ struct Avx2Grey {
         for (; i + 8 <= n; i += 8) {
             const __m128i pairs = _mm_loadu_si128(
                 reinterpret_cast<const __m128i*>(s + 2 * static_cast<std::ptrdiff_t>(i)));
-            if (_mm_testz_si128(pairs, pairs)) {
+            // Only a group that covers nothing can be empty: asked there, the test is spared
+            // for the others.
+            const bool light = _mm_testz_si128(pairs, cover);
+            if (light && _mm_testz_si128(pairs, pairs)) {
                 continue;
             }
             const __m256i both = _mm256_broadcastsi128_si256(pairs);
@@ -187,8 +190,7 @@ struct Avx2Grey {
                                          : blend.TintHigh(_mm256_shuffle_epi8(both, spreadHiUp));
             __m256i* dp = reinterpret_cast<__m256i*>(d + i);
             const __m256i dv = _mm256_loadu_si256(dp);
-            _mm256_storeu_si256(dp, _mm_testz_si128(pairs, cover) ? blend.Light(slo, shi, dv)
-                                                                  : blend.Over(slo, shi, dv));
+            _mm256_storeu_si256(dp, light ? blend.Light(slo, shi, dv) : blend.Over(slo, shi, dv));
         }
         return i;
     }
