@@ -274,8 +274,13 @@ void PhysicsWorld::RefreshProxies() {
     float lowest[2] = {kFar, kFar};
     float highest[2] = {-kFar, -kFar};
     const std::size_t count = m_Proxies.size();
+    // In locals: the loop's bool stores may alias anything, so the vectors' own fields
+    // would be read back for every collider.
+    Proxy* proxies = m_Proxies.data();
+    SweepKey* keys = m_Keys.data();
+    const std::uint32_t* rank = m_Rank.data();
     for (std::size_t i = 0; i < count; ++i) {
-        Proxy& p = m_Proxies[i];
+        Proxy& p = proxies[i];
         Collider2D& c = *p.collider;
         const Pose2D pose = Collider2D::PoseOf(*p.object);
         const bool continuous = c.continuous;
@@ -345,7 +350,7 @@ void PhysicsWorld::RefreshProxies() {
         p.max = max;
         p.anchor = anchor;
         p.hasPrevious = true;
-        SweepKey& key = m_Keys[m_Rank[i]];
+        SweepKey& key = keys[rank[i]];
         key.lo = ax == 0 ? loX : loY;
         key.hi = ax == 0 ? hiX : hiY;
         key.otherLo = ax == 0 ? loY : loX;
@@ -654,14 +659,19 @@ void PhysicsWorld::FindPairs() {
     const float* otherHi = m_StripOtherHi.data();
     const std::uint32_t* tag = m_StripTag.data();
     std::size_t count = 0;
+    // Held in locals: the stores below could otherwise be the vector's own fields, which
+    // the compiler would read back for every collider.
+    CandidatePair* out = m_Candidates.data();
+    std::size_t room = m_Candidates.size();
     for (std::uint32_t s = 0; s < m_StripCount; ++s) {
         // m_StripCursor[s] is where the strip's entries end and its sentinels begin.
         const std::uint32_t end = m_StripCursor[s];
         for (std::uint32_t i = m_StripStart[s]; i < end; ++i) {
-            if (m_Candidates.size() < count + end - i + kStripPad) {
+            if (room < count + end - i + kStripPad) {
                 m_Candidates.resize(2 * (count + end - i + kStripPad));
+                out = m_Candidates.data();
+                room = m_Candidates.size();
             }
-            CandidatePair* out = m_Candidates.data();
             const float aHi = hi[i];
             const float aOtherLo = otherLo[i];
             const float aOtherHi = otherHi[i];
