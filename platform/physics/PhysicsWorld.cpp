@@ -39,6 +39,11 @@ Ints4 LoadTags4(const std::uint32_t* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+// Lanes 2 * half and 2 * half + 1 of the vector, one pair of indices, to memory.
+void StoreLanePair(void* to, const Ints4& lanes, std::size_t half) {
+    std::memcpy(to, reinterpret_cast<const char*>(&lanes) + 2 * sizeof(std::int32_t) * half,
+                2 * sizeof(std::int32_t));
+}
 Floats4 Splat(float x) {
     return Floats4{x, x, x, x};
 }
@@ -685,18 +690,27 @@ void PhysicsWorld::FindPairs() {
             // in the span, so the loop's end is foreseeable too; a second four only when
             // the fourth still starts in it (or it is a sentinel, which fails this).
             const auto takeFour = [&](std::uint32_t first) {
+                const Ints4 tags = LoadTags4(tag + first);
                 const Ints4 hits = (Load4(lo + first) <= Splat(aHi)) &
                                    (Load4(otherLo + first) <= Splat(aOtherHi)) &
                                    (Load4(otherHi + first) >= Splat(aOtherLo)) &
-                                   ((LoadTags4(tag + first) | SplatTag(aStarts)) < Ints4{});
-                const auto take = [&](std::uint32_t j, std::int32_t hit) {
-                    out[count] = CandidatePair{pa, tag[j] & ~kStartsHere};
-                    count += static_cast<std::size_t>(hit & 1);
-                };
-                take(first, hits[0]);
-                take(first + 1, hits[1]);
-                take(first + 2, hits[2]);
-                take(first + 3, hits[3]);
+                                   ((tags | SplatTag(aStarts)) < Ints4{});
+                // Each pair is written whether it hits or not, and kept by counting the hit
+                // (a hit lane is all ones): whole pairs laid out in two vectors, one 8-byte
+                // store each, instead of two stores and a reload of the partner's tag.
+                const Ints4 partners = tags & SplatTag(~kStartsHere);
+                const Ints4 pas = SplatTag(pa);
+                const Ints4 low = __builtin_shufflevector(pas, partners, 0, 4, 1, 5);
+                const Ints4 high = __builtin_shufflevector(pas, partners, 2, 6, 3, 7);
+                static_assert(sizeof(CandidatePair) == 2 * sizeof(std::int32_t));
+                StoreLanePair(out + count, low, 0);
+                count -= static_cast<std::size_t>(static_cast<std::ptrdiff_t>(hits[0]));
+                StoreLanePair(out + count, low, 1);
+                count -= static_cast<std::size_t>(static_cast<std::ptrdiff_t>(hits[1]));
+                StoreLanePair(out + count, high, 0);
+                count -= static_cast<std::size_t>(static_cast<std::ptrdiff_t>(hits[2]));
+                StoreLanePair(out + count, high, 1);
+                count -= static_cast<std::size_t>(static_cast<std::ptrdiff_t>(hits[3]));
             };
             takeFour(i + 1);
             if (!(lo[i + 4] <= aHi)) {
