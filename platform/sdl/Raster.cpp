@@ -686,8 +686,9 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i RoundH
 
 /// The bordered grey case of BlitTransformedAvx2 sixteen screen pixels a step, for machines
 /// with AVX-512: lane by lane the same float operations, so the same bytes. AVX-512 brings
-/// fused multiply-adds, which round once instead of twice: they must not be formed here.
-__attribute__((target("avx512f,avx512bw"), optimize("fp-contract=off"))) void BlitTurnedGreyAvx512(
+/// fused multiply-adds, which round once instead of twice: they must not be formed here (this
+/// file is compiled with -ffp-contract=off for that).
+__attribute__((target("avx512f,avx512bw"))) void BlitTurnedGreyAvx512(
     PixelBuffer& target, const PremulImage& image, Vector2 at, float c, float s, float inv, int x0,
     int x1, int y0, int y1, const std::uint32_t m[4], bool identity) {
     const Avx512Blend blend(m);
