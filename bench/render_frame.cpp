@@ -5,7 +5,8 @@
 // four trails and a HUD whose score changes every frame) whose trails never age, so each
 // ends in one long segment to its head: far more sprites and trail than play ever shows,
 // kept so that its figure stays comparable.
-// Only the drawing is timed.
+// Only the drawing is timed; the heap allocations it makes are counted too.
+#include "bench/AllocationCounter.h"
 #include "bench/RunSceneHarness.h"
 #include "tests/support/EditedDataFiles.h"
 
@@ -198,14 +199,23 @@ void WritePicture(SoftwareRenderer& renderer, const std::string& name) {
     }
 }
 
+// Heap allocations made inside the timed frames.
+std::uint64_t g_RenderAllocations = 0;
+
 // The timed drawing; kept out of line so that a profiler can collect this call alone.
 [[gnu::noinline]] void TimedRender(SoftwareRenderer& renderer, Scene* scene,
                                    const RenderSettings& settings) {
+    const std::uint64_t before = g_Allocations;
     renderer.Render(scene, settings);
     benchmark::DoNotOptimize(renderer.Buffer().Data());
+    g_RenderAllocations += g_Allocations - before;
 }
 
-void ReportStats(benchmark::State& state, SoftwareRenderer& renderer, std::uint64_t bakedBefore) {
+void ReportStats(benchmark::State& state, SoftwareRenderer& renderer, std::uint64_t bakedBefore,
+                 std::uint64_t allocationsBefore) {
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_RenderAllocations - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
     // A steady run bakes nothing new; this shows if it does.
     state.counters["bakes/frame"] =
         benchmark::Counter(static_cast<double>(renderer.Sprites().Builds() - bakedBefore),
@@ -230,11 +240,12 @@ void BM_RenderSyntheticFrame(benchmark::State& state) {
         renderer.Render(run.engine.ActiveScene(), settings);
     }
     const std::uint64_t bakedBefore = renderer.Sprites().Builds();
+    const std::uint64_t allocationsBefore = g_RenderAllocations;
     for (auto _ : state) {
         run.Move(frame++);
         TimedRender(renderer, run.engine.ActiveScene(), settings);
     }
-    ReportStats(state, renderer, bakedBefore);
+    ReportStats(state, renderer, bakedBefore, allocationsBefore);
     WritePicture(renderer, "synthetic");
 }
 BENCHMARK(BM_RenderSyntheticFrame)->Unit(benchmark::kMicrosecond)->Apply(Window);
@@ -310,6 +321,7 @@ void BM_RenderRunSceneFrame(benchmark::State& state) {
             }
         }
         const std::uint64_t bakedBefore = renderer.Sprites().Builds();
+        const std::uint64_t allocationsBefore = g_RenderAllocations;
         for (auto _ : state) {
             step();
             const auto t0 = std::chrono::steady_clock::now();
@@ -317,7 +329,7 @@ void BM_RenderRunSceneFrame(benchmark::State& state) {
             const auto t1 = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }
-        ReportStats(state, renderer, bakedBefore);
+        ReportStats(state, renderer, bakedBefore, allocationsBefore);
         WritePicture(renderer, "run-boss" + std::to_string(state.range(0)));
     }
     Services::Reset();
