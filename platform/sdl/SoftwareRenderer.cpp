@@ -171,12 +171,9 @@ void SoftwareRenderer::DrawTrail(const TrailRenderer& t) {
         return;
     }
     const float ppu = PixelsPerUnit();
-    struct V {
-        Vector2 p;
-        float halfWidth;
-        Rgba c;
-    };
-    std::vector<V> verts;
+    // Kept between frames, so a steady trail allocates nothing.
+    std::vector<TrailVertex>& verts = m_TrailVerts;
+    verts.clear();
     verts.reserve(n + 1);
     auto push = [&](Vector3 world, float u) {
         const Vector2 p = ToBuffer(Camera::WorldToScreen(world).xy());
@@ -194,7 +191,8 @@ void SoftwareRenderer::DrawTrail(const TrailRenderer& t) {
         return;
     }
     // Shared joint edges: neighbouring quads meet exactly, so additive light does not double.
-    std::vector<Vector2> normals(verts.size());
+    std::vector<Vector2>& normals = m_TrailNormals;
+    normals.resize(verts.size());
     for (std::size_t i = 0; i < verts.size(); ++i) {
         const Vector2 a = verts[i > 0 ? i - 1 : i].p;
         const Vector2 b = verts[i + 1 < verts.size() ? i + 1 : i].p;

@@ -105,6 +105,14 @@ private:
     std::uint64_t m_LastScene = 0;
     std::vector<Graphic*> m_Graphics;
     std::vector<Vector2> m_Ribbon;
+    /// A trail's points on screen with their half widths and colours, and their normals.
+    struct TrailVertex {
+        Vector2 p;
+        float halfWidth;
+        Rgba c;
+    };
+    std::vector<TrailVertex> m_TrailVerts;
+    std::vector<Vector2> m_TrailNormals;
     std::vector<PlateShapes> m_Plates;
     std::unordered_map<std::string, int> m_Kinds;
     ScanConverter m_Scan;
