@@ -57,6 +57,8 @@ struct ParticleShape {
 /// maxParticles changes, never per frame); the live ones are [0, ParticleCount()).
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() : Component(Role::Particles) {}
+
     // Main settings, read by particles born after a change.
     float duration = 5.0f;  ///< seconds of one emission cycle
     bool looping = true;

@@ -13,6 +13,8 @@ namespace engine {
 /// SetEnabled(false).
 class SpriteRenderer : public Component {
 public:
+    SpriteRenderer() : Component(Role::Sprite) {}
+
     std::string sprite;
     Color color = Color::White();        ///< tint, alpha included
     Vector2 size = Vector2{1.0f, 1.0f};  ///< world units before the object's scale

@@ -21,6 +21,8 @@ struct TrailPoint {
 /// runs from the object (start colour and width) to its oldest point (end values).
 class TrailRenderer : public Component {
 public:
+    TrailRenderer() : Component(Role::Trail) {}
+
     static constexpr std::size_t kCapacity = 256;
 
     Color startColor = Color::White();

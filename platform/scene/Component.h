@@ -58,9 +58,20 @@ public:
     /// Routines of this component that have neither ended nor been stopped.
     std::size_t LiveRoutineCount() const;
 
-    /// What the interface's walks ask of every component, answered without a type test.
-    /// Layout is a UIRect, Group a CanvasGroup; every component of a role is of its class.
-    enum class Role : std::uint8_t { Plain, Graphic, Canvas, Layout, Group };
+    /// What the interface's and the renderer's walks ask of every component, answered
+    /// without a type test. Layout is a UIRect, Group a CanvasGroup, Sprite a SpriteRenderer,
+    /// Trail a TrailRenderer, Particles a ParticleSystem; every component of a role is of
+    /// its class.
+    enum class Role : std::uint8_t {
+        Plain,
+        Graphic,
+        Canvas,
+        Layout,
+        Group,
+        Sprite,
+        Trail,
+        Particles
+    };
     Role role() const { return m_Role; }
     bool IsDestroyed() const { return m_Destroyed; }
 

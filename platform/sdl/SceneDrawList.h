@@ -1,12 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <typeinfo>
 #include <vector>
 
 namespace engine {
 
-class Component;
 class Scene;
 class SpriteRenderer;
 class TrailRenderer;
@@ -33,30 +30,18 @@ public:
                 case Kind::Particles:
                     particles(*static_cast<const ParticleSystem*>(item.component));
                     break;
-                case Kind::Other:
-                    break;
             }
         }
     }
 
 private:
-    enum class Kind { Sprite, Trail, Particles, Other };
+    enum class Kind { Sprite, Trail, Particles };
     struct Item {
         int order;
         Kind kind;
         const void* component;
     };
-    /// What a component draws as, found once for each type it can be: casting every
-    /// component of the scene three ways every frame cost more than the rest of the walk.
-    Kind KindOf(const Component& c);
-
-    struct TypeKind {
-        const std::type_info* type = nullptr;
-        Kind kind = Kind::Other;
-    };
     std::vector<Item> m_Items;
-    std::vector<TypeKind> m_Types;  // open addressing, a power of two long
-    std::size_t m_TypeCount = 0;
 };
 
 }  // namespace engine

@@ -17,8 +17,7 @@ namespace {
 
 using namespace engine;
 
-/// Components of many kinds that draw nothing, so the list meets far more types than its
-/// first table holds.
+/// Components of many kinds that draw nothing, among the ones that draw.
 template <int N>
 struct Filler : Component {};
 
