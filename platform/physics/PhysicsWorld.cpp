@@ -156,20 +156,14 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     // Left in place, dead, until the next step packs the list: leaving stays cheap when
     // a whole scene goes, and the sweep order holds.
     Proxy& p = m_Proxies[static_cast<std::size_t>(c.m_Proxy)];
-    p.collider = nullptr;
     // What rejoining within this step needs to go on from where it was.
     c.m_HasPrevious = p.hasPrevious;
     c.m_Anchor = p.anchor;
     c.m_LastStep = m_StepCount;
     if (p.circle) {
-        WorldShape& last = c.m_Shapes[c.m_Current];
-        last.kind = p.kind;
-        last.centre = p.centre;
-        last.end = p.centre;
-        last.radius = p.radius;
-        last.min = p.min;
-        last.max = p.max;
+        KeepLastCircle(p);
     }
+    p.collider = nullptr;
     ++m_DeadCount;
     c.m_World = nullptr;
     c.m_Proxy = -1;
@@ -393,8 +387,9 @@ void PhysicsWorld::RefreshProxies() {
 }
 
 // A sweeping circle's path starts from the last step's circle, which only the proxy has:
-// kept in its collider before the refresh overwrites it. Rare (a dash), and out of the
-// refresh loop, which it would otherwise slow for every collider.
+// kept in its collider before the refresh overwrites it, or as the collider leaves. Rare (a
+// dash, a leaving), and out of the refresh loop, which it would otherwise slow for every
+// collider.
 __attribute__((noinline, cold)) void PhysicsWorld::KeepLastCircle(const Proxy& p) {
     Collider2D& c = *p.collider;
     WorldShape& prev = c.m_Shapes[c.m_Current];
