@@ -1164,8 +1164,7 @@ void Raster::RecordPolyline(const Vector2* points, std::size_t count, float widt
 }
 
 bool Raster::Fill(const CoverageRecord& recorded, Rgba c, BlendMode mode) {
-    const Clip& r = recorded.m_Clip;
-    if (r.x0 != m_Clip.x0 || r.y0 != m_Clip.y0 || r.x1 != m_Clip.x1 || r.y1 != m_Clip.y1) {
+    if (recorded.m_Clip != m_Clip) {
         return false;
     }
     Flush();

@@ -38,6 +38,7 @@ public:
 
     struct Clip {
         int x0, y0, x1, y1;
+        bool operator==(const Clip&) const = default;
     };
     /// Limits drawing to [x0, x1) x [y0, y1) (inside the buffer).
     void SetClip(int x0, int y0, int x1, int y1);

@@ -281,11 +281,9 @@ void SoftwareRenderer::DrawInterface(Scene& scene) {
 const SoftwareRenderer::PlateShapes& SoftwareRenderer::Plate(float x0, float y0, float x1,
                                                              float y1) {
     const Raster::Clip clip = m_Raster.GetClip();
-    const auto same = [&](const Raster::Clip& c) {
-        return c.x0 == clip.x0 && c.y0 == clip.y0 && c.x1 == clip.x1 && c.y1 == clip.y1;
-    };
     for (const PlateShapes& p : m_Plates) {
-        if (p.x0 == x0 && p.y0 == y0 && p.x1 == x1 && p.y1 == y1 && same(p.body.RecordedUnder())) {
+        if (p.x0 == x0 && p.y0 == y0 && p.x1 == x1 && p.y1 == y1 &&
+            p.body.RecordedUnder() == clip) {
             return p;
         }
     }
