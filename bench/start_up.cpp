@@ -149,28 +149,26 @@ void RunSpawned(benchmark::State& state, const std::vector<std::string>& args) {
     state.counters["peak_MB"] = peak;
 }
 
+// What every spawned case reports: manual time in milliseconds, with its spread.
+void Spawned(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // Process start to exit after the first frame: an upper bound of the time to it.
 void BM_ColdStartHeadless(benchmark::State& state) {
     RunSpawned(state, {"--headless", "--store", ":memory:", "--frames", "1"});
 }
-BENCHMARK(BM_ColdStartHeadless)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+BENCHMARK(BM_ColdStartHeadless)->Apply(Spawned)->Iterations(20);
 
 void BM_ColdStartWindowed(benchmark::State& state) {
     if (HaveDisplay(state)) {
         RunSpawned(state, {"--store", ":memory:", "--frames", "1"});
     }
 }
-BENCHMARK(BM_ColdStartWindowed)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_ColdStartWindowed)->Apply(Spawned)->Iterations(10);
 
 // Spawns windowed runs of `frames` frames, timed from the spawn to the mark `timed`, with
 // the spawn-to-exit time beside it (exit_ms) and the listed marks' times as counters.
@@ -216,36 +214,21 @@ void TimeToMark(benchmark::State& state, const std::string& frames, const std::s
 void BM_FirstFrameWindowed(benchmark::State& state) {
     TimeToMark(state, "1", "shown", {"main", "video", "window", "drawn"});
 }
-BENCHMARK(BM_FirstFrameWindowed)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_FirstFrameWindowed)->Apply(Spawned)->Iterations(10);
 
 // Process start to the second frame shown: on X the first one goes up before SDL is loaded,
 // which then takes the window over (taken) for the frames after it.
 void BM_SecondFrameWindowed(benchmark::State& state) {
     TimeToMark(state, "2", "second", {"shown", "taken"});
 }
-BENCHMARK(BM_SecondFrameWindowed)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_SecondFrameWindowed)->Apply(Spawned)->Iterations(10);
 
 // One minute of game time with the bot playing, at the default 60 frames a second.
 void BM_HeadlessMinute(benchmark::State& state) {
     RunSpawned(state, {"--headless", "--store", ":memory:", "--autoplay", "--seed", "7", "--frames",
                        "3600"});
 }
-BENCHMARK(BM_HeadlessMinute)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_HeadlessMinute)->Apply(Spawned)->Iterations(3);
 
 // The window with the bot playing for `frames` frames (paced by the display: 60 a second).
 void BM_WindowedResident(benchmark::State& state) {
@@ -254,14 +237,7 @@ void BM_WindowedResident(benchmark::State& state) {
                            std::to_string(state.range(0))});
     }
 }
-BENCHMARK(BM_WindowedResident)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Arg(1200)
-    ->Arg(3600)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_WindowedResident)->Apply(Spawned)->Arg(1200)->Arg(3600)->Iterations(1);
 
 // The same past the tutorial: the run plays its music, so the streamed music is in it.
 void BM_WindowedResidentMusic(benchmark::State& state) {
@@ -270,13 +246,7 @@ void BM_WindowedResidentMusic(benchmark::State& state) {
                            "7", "--frames", std::to_string(state.range(0))});
     }
 }
-BENCHMARK(BM_WindowedResidentMusic)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Arg(1200)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_WindowedResidentMusic)->Apply(Spawned)->Arg(1200)->Iterations(1);
 
 // Every clip's samples made at once, as start-up used to before its first frame.
 void BM_SynthAllClips(benchmark::State& state) {
